@@ -1,0 +1,128 @@
+#include "frame/numtext.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace zl {
+namespace {
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 99;
+}
+
+std::string_view trimSpaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+RadixNumber readRadixDigits(std::string_view text, int radix) {
+    std::uint64_t v = 0;
+    bool overflow = false;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        int d = digitValue(text[i]);
+        if (d >= radix) break;
+        if (v > (UINT64_MAX - static_cast<std::uint64_t>(d)) / static_cast<std::uint64_t>(radix))
+            overflow = true;
+        v = v * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(d);
+    }
+    if (i == 0 || overflow) return {};
+    std::string_view suffix = text.substr(i);
+    const bool leadingZero = text[0] == '0';
+    RadixNumber r{v, false};
+    if (suffix.substr(0, 2) == "&&") return r;               // any value positive
+    if (!suffix.empty() && suffix[0] == '?') return (v >> 63) ? RadixNumber{} : r;
+    const bool keepSmallPositive = !suffix.empty() && suffix[0] == '&';
+    if (leadingZero) return r;
+    if (v < 65536) {
+        if ((v & 0x8000) && !keepSmallPositive) r = {v | 0xFFFFFFFFFFFF0000ull, true};
+    } else if (v <= 0xFFFFFFFFull) {
+        if (v & 0x80000000ull) r = {v | 0xFFFFFFFF00000000ull, true};
+    }
+    return r;
+}
+
+RadixNumber readHexText(std::string_view text) { return readRadixDigits(trimSpaces(text), 16); }
+
+double readNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    text.remove_prefix(i);
+    if (!text.empty() && text[0] == '&') {
+        std::string_view rest = text.substr(1);
+        char k = rest.empty() ? 0 : rest[0];
+        if (k == 'H' || k == 'h') return readRadixDigits(rest.substr(1), 16).value();
+        if (k == 'B' || k == 'b') return readRadixDigits(rest.substr(1), 2).value();
+        if (k == 'O' || k == 'o' || k == 'Q' || k == 'q') return readRadixDigits(rest.substr(1), 8).value();
+        return readRadixDigits(rest, 8).value();
+    }
+    std::string num;
+    size_t p = 0;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) num += text[p++];
+    bool digits = false, point = false;
+    for (; p < text.size(); ++p) {
+        char c = text[p];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            num += c;
+        } else if (c == '.' && !point) {
+            point = true;
+            num += c;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0;
+    if (p < text.size() && (text[p] == 'E' || text[p] == 'e' || text[p] == 'D' || text[p] == 'd')) {
+        size_t q = p + 1;
+        std::string exp = "e";
+        if (q < text.size() && (text[q] == '+' || text[q] == '-')) exp += text[q++];
+        size_t start = q;
+        while (q < text.size() && text[q] >= '0' && text[q] <= '9') exp += text[q++];
+        if (q > start) num += exp;
+    }
+    double v = std::strtod(num.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+std::string writeNumber(double value) {
+    if (std::isnan(value)) return " 1.#QNAN";
+    if (std::isinf(value)) return value > 0 ? " 1.#INF" : "-1.#INF";
+    if (value == 0) return " 0";
+    const std::string sign = value < 0 ? "-" : " ";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));  // d.dddddddddddddde+XX, rounded
+    std::string digits;
+    const char* c = buf;
+    for (; *c && *c != 'e'; ++c)
+        if (*c != '.') digits += *c;
+    int exp = std::atoi(c + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int n = static_cast<int>(digits.size());
+    std::string body;
+    if (exp >= 0 && exp + 1 <= 15) {
+        if (n <= exp + 1) {
+            body = digits + std::string(static_cast<size_t>(exp + 1 - n), '0');
+        } else {
+            body = digits.substr(0, static_cast<size_t>(exp + 1)) + "." + digits.substr(static_cast<size_t>(exp + 1));
+        }
+    } else if (exp < 0 && (-exp - 1) + n <= 15) {
+        body = "." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+    } else {
+        body = digits.substr(0, 1);
+        if (n > 1) body += "." + digits.substr(1);
+        body += exp < 0 ? "E-" : "E+";
+        body += std::to_string(exp < 0 ? -exp : exp);
+    }
+    return sign + body;
+}
+
+}  // namespace zl

@@ -1,0 +1,3 @@
+#pragma once
+
+#define ZORLIT_VERSION_TEXT "Zorlit.DLL Version 2.1.01 Build 190"

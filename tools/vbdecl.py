@@ -1,0 +1,56 @@
+"""Reads the Declare statements of the VB module fragments in vb/."""
+import glob
+import os
+import re
+
+DECL = re.compile(
+    r'^\s*(?:Public\s+|Private\s+)?Declare\s+(Function|Sub)\s+(\w+)\s+Lib\s+"Zorlit\.DLL"'
+    r'(?:\s+Alias\s+"(\w+)")?\s*\((.*)\)\s*(?:As\s+(\w+))?\s*$', re.I)
+EIGHT_BYTES = {"double", "currency"}
+
+
+def fragments(root):
+    return sorted(glob.glob(os.path.join(root, "vb", "*.bas")))
+
+
+def logical_lines(text):
+    """Joins VB line continuations (' _' at the end of a line)."""
+    out, cur = [], ""
+    for raw in text.splitlines():
+        line = raw.rstrip()
+        if line.endswith(" _"):
+            cur += line[:-2] + " "
+            continue
+        out.append(cur + line)
+        cur = ""
+    if cur:
+        out.append(cur)
+    return out
+
+
+def arg_bytes(arg):
+    """Stack bytes of one declared argument: 8 for ByVal Double/Currency, else 4."""
+    a = arg.strip()
+    m = re.match(r'(?:Optional\s+)?(ByVal\s+|ByRef\s+)?(\w+)(\(\))?\s+As\s+(\w+)', a, re.I)
+    if not m:
+        raise ValueError(f"cannot read argument: {arg!r}")
+    byval = (m.group(1) or "").strip().lower() == "byval"
+    if byval and m.group(4).lower() in EIGHT_BYTES:
+        return 8
+    return 4
+
+
+def declarations(root):
+    """Yields (name, kind, stack bytes, argument text, result type, file)."""
+    for path in fragments(root):
+        with open(path, encoding="latin-1") as f:
+            for line in logical_lines(f.read()):
+                m = DECL.match(line)
+                if not m:
+                    if re.match(r'^\s*(Public\s+|Private\s+)?Declare\b', line, re.I):
+                        raise ValueError(f"{path}: unreadable Declare: {line}")
+                    continue
+                kind, name, alias, args, result = m.groups()
+                name = alias or name
+                parts = [a for a in args.split(",") if a.strip()]
+                yield name, kind, sum(arg_bytes(a) for a in parts), args, result, path

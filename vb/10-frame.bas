@@ -1,0 +1,2 @@
+' ---- Library frame -----------------------------------------------------------
+Public Declare Function ZLVERSION Lib "Zorlit.DLL" () As String
