@@ -11,3 +11,63 @@ TEST(Frame, VersionText) {
     EXPECT_EQ(SysStringByteLen(v), 35u);
     EXPECT_EQ(take(v), "Zorlit.DLL Version 2.1.01 Build 190");
 }
+
+// The DLL's entry point (the runtime's start-up, which hands every reason to DllMain).
+TEST(Frame, EntryPointAnswersTheFourReasonsOnly) {
+    auto base = reinterpret_cast<unsigned char*>(dll());
+    auto dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+    auto entry = reinterpret_cast<Entry>(base + nt->OptionalHeader.AddressOfEntryPoint);
+    EXPECT_TRUE(entry(dll(), DLL_THREAD_ATTACH, nullptr));
+    EXPECT_TRUE(entry(dll(), DLL_THREAD_DETACH, nullptr));
+    EXPECT_FALSE(entry(dll(), 4, nullptr));
+    EXPECT_FALSE(entry(dll(), 100, nullptr));
+}
+
+TEST(Frame, VersionResource) {
+    char path[MAX_PATH];
+    GetModuleFileNameA(dll(), path, MAX_PATH);
+    DWORD dummy = 0, size = GetFileVersionInfoSizeA(path, &dummy);
+    ASSERT_GT(size, 0u);
+    std::string block(size, '\0');
+    ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, block.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT len = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &len));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00020001u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000003u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00020001u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000003u);
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+    struct {
+        const char* key;
+        const char* value;
+    } strings[] = {{"FileVersion", "2.1"},       {"ProductVersion", "2.1"},        {"InternalName", "Zorlit"},
+                   {"OriginalFilename", "Zorlit.DLL"}, {"ProductName", "Zorlit"}};
+    for (auto& s : strings) {
+        char* v = nullptr;
+        std::string q = std::string("\\StringFileInfo\\040904E4\\") + s.key;
+        ASSERT_TRUE(VerQueryValueA(block.data(), q.c_str(), reinterpret_cast<void**>(&v), &len)) << s.key;
+        EXPECT_STREQ(v, s.value) << s.key;
+    }
+}
+
+// String results: empty is a null BSTR; ByRef strings are read whole, ByVal up to a zero byte.
+TEST(Frame, StringConventions) {
+    auto bins = fn<BSTR(int)>("ZLBINS");
+    BSTR b = bins(0);
+    EXPECT_EQ(SysStringByteLen(b), 32u);
+    SysFreeString(b);
+    auto peeks = fn<BSTR(int*, int)>("ZLPEEKS");
+    int a = 0;
+    EXPECT_EQ(peeks(&a, 0), nullptr);
+    auto rotate = fn<void(BSTR*, int*, unsigned char)>("ZLROTATE");
+    VbString withZero(std::string("LEFT\0X", 6));  // ByRef: all 6 bytes count, so no match
+    int v = 1;
+    rotate(withZero.ref(), &v, 1);
+    EXPECT_EQ(v, 1);
+    VbString null;
+    rotate(null.ref(), &v, 1);
+    EXPECT_EQ(v, 1);
+}
