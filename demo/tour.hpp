@@ -27,16 +27,20 @@ struct Register {
     Register(const char* name, int order, void (*run)()) { steps().push_back({name, order, run}); }
 };
 
-// One line of the tour's report.
+std::vector<std::string>& lines();
+
+// One line of the tour's report (printed, and kept for the summary window).
 template <class... A>
 void say(const char* format, A... args) {
-    std::printf("  ");
-    std::printf(format, args...);
-    std::printf("\n");
+    char buf[2048];
+    std::snprintf(buf, sizeof buf, format, args...);
+    std::printf("  %s\n", buf);
     std::fflush(stdout);
+    lines().push_back(std::string("  ") + buf);
 }
 
-// Saves what a window shows (with its frame) as a 24-bit BMP in the current folder (out/).
+// Saves what a window shows (with its frame) as a PNG in the current folder (out/);
+// the name's extension becomes .png.
 bool screenshot(HWND window, const char* fileName);
 
 }  // namespace tour
