@@ -19,12 +19,12 @@ T* at(Long address) {
 }
 }  // namespace
 
-ZL_EXPORT Integer __stdcall ZLLOBYTE(Integer value) { return static_cast<Integer>(value & 0xFF); }
-ZL_EXPORT Integer __stdcall ZLHIBYTE(Integer value) { return static_cast<Integer>((static_cast<std::uint16_t>(value) >> 8) & 0xFF); }
+ZL_EXPORT vb::IntegerResult __stdcall ZLLOBYTE(Integer value) { return static_cast<Integer>(value & 0xFF); }
+ZL_EXPORT vb::IntegerResult __stdcall ZLHIBYTE(Integer value) { return static_cast<Integer>((static_cast<std::uint16_t>(value) >> 8) & 0xFF); }
 ZL_EXPORT Long __stdcall ZLLOWORD(Long value) { return static_cast<Long>(static_cast<std::uint32_t>(value) & 0xFFFF); }
 ZL_EXPORT Long __stdcall ZLHIWORD(Long value) { return static_cast<Long>(static_cast<std::uint32_t>(value) >> 16); }
-ZL_EXPORT Integer __stdcall ZLLOINT(Long value) { return static_cast<Integer>(static_cast<std::uint16_t>(value)); }
-ZL_EXPORT Integer __stdcall ZLHIINT(Long value) { return static_cast<Integer>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) >> 16)); }
+ZL_EXPORT vb::IntegerResult __stdcall ZLLOINT(Long value) { return static_cast<Integer>(static_cast<std::uint16_t>(value)); }
+ZL_EXPORT vb::IntegerResult __stdcall ZLHIINT(Long value) { return static_cast<Integer>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) >> 16)); }
 
 ZL_EXPORT void __stdcall ZLROTATE(BSTR* direction, Long* value, Byte count) {
     if (!value) return;
@@ -60,7 +60,7 @@ ZL_EXPORT void __stdcall ZLSETBIT(Long* variable, Integer bit, Byte state) {
 }
 
 ZL_EXPORT Long __stdcall ZLSETHEXTOLONG(const char* text) { return zl::readHexText(vb::byval(text)).low32(); }
-ZL_EXPORT Integer __stdcall ZLSETHEXTOINT(const char* text) { return zl::readHexText(vb::byval(text)).low16(); }
+ZL_EXPORT vb::IntegerResult __stdcall ZLSETHEXTOINT(const char* text) { return zl::readHexText(vb::byval(text)).low16(); }
 
 ZL_EXPORT void __stdcall ZLINCR(Integer* variable, Integer step) {
     if (variable) *variable = static_cast<Integer>(static_cast<std::uint16_t>(*variable) + static_cast<std::uint16_t>(step));
@@ -91,8 +91,8 @@ ZL_EXPORT void __stdcall ZLSWAPN(void* first, void* second) { swapBytes<4>(first
 ZL_EXPORT void __stdcall ZLSWAPF(void* first, void* second) { swapBytes<8>(first, second); }
 
 // Raw memory: the caller vouches for the address.
-ZL_EXPORT Byte __stdcall ZLPEEK(Long address) { return *at<const Byte>(address); }
-ZL_EXPORT Integer __stdcall ZLPEEKI(Long address) {
+ZL_EXPORT vb::ByteResult __stdcall ZLPEEK(Long address) { return *at<const Byte>(address); }
+ZL_EXPORT vb::IntegerResult __stdcall ZLPEEKI(Long address) {
     Integer v;
     std::memcpy(&v, at<const char>(address), 2);
     return v;

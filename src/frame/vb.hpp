@@ -20,6 +20,11 @@ using Integer = std::int16_t;
 using Long = std::int32_t;
 using Currency = std::int64_t;
 
+// Integer and Byte results leave in all of EAX: an Integer sign-extended from 16
+// bits, a Byte zero-extended (VB reads AX or AL; C callers may read EAX).
+using IntegerResult = std::int32_t;
+using ByteResult = std::uint32_t;
+
 // String ByVal: the bytes up to the first zero byte; null reads as empty.
 inline std::string_view byval(const char* text) {
     return text ? std::string_view(text, std::strlen(text)) : std::string_view();

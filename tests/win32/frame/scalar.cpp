@@ -30,6 +30,18 @@ TEST(Scalar, ReadsOnlyTheLowPartOfIntegerAndByteSlots) {
     EXPECT_EQ(s, 11);
 }
 
+// An Integer result is sign-extended in EAX, a Byte result zero-extended.
+TEST(Scalar, ResultsFillAllOfEax) {
+    auto loint = reinterpret_cast<int(__stdcall*)(int)>(fn<short(int)>("ZLLOINT"));
+    auto hibyte = reinterpret_cast<int(__stdcall*)(int)>(fn<short(short)>("ZLHIBYTE"));
+    auto peek = reinterpret_cast<int(__stdcall*)(int)>(fn<unsigned char(int)>("ZLPEEK"));
+    EXPECT_EQ(loint(65535), -1);
+    EXPECT_EQ(loint(0x7FFF), 0x7FFF);
+    EXPECT_EQ(hibyte(-1), 255);
+    unsigned char b = 0xF0;
+    EXPECT_EQ(peek(static_cast<int>(reinterpret_cast<uintptr_t>(&b))), 0xF0);
+}
+
 TEST(Scalar, BytesWordsAndBits) {
     auto lobyte = fn<short(short)>("ZLLOBYTE");
     auto hibyte = fn<short(short)>("ZLHIBYTE");
