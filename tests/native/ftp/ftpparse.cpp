@@ -1,0 +1,200 @@
+#include "net/ftpparse.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace zl::ftp;
+
+TEST(FtpReply, CodeMarkAndRecordedText) {
+    struct Row {
+        const char* line;
+        int code;
+        bool more;
+        bool refusal;
+        const char* text;
+    } rows[] = {
+        {"230 Login successful.", 230, false, false, "Login successful."},
+        {"230-Welcome", 230, true, false, "-Welcome"},
+        {"", 0, false, false, ""},
+        {"Login successful.", 0, false, false, "in successful."},
+        {" Welcome", 0, false, false, "lcome"},
+        {"5", 5, false, false, ""},
+        {"55x No", 55, false, false, "No"},
+        {"550", 550, false, true, ""},
+        {"550 No such directory", 550, false, true, "No such directory"},
+        {"550-Not yet", 550, true, false, "-Not yet"},
+        {"421 Too many users   ", 421, false, true, "Too many users"},
+        {"399 x", 399, false, false, "x"},
+        {"600 x", 600, false, false, "x"},
+        {"257   \"/a\"  ", 257, false, false, "\"/a\""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(FTPREPLYCODE(r.line), r.code);
+        EXPECT_EQ(hasContinuation(r.line), r.more);
+        EXPECT_EQ(isRefusal(r.line), r.refusal);
+        Status s = statusOf(r.line);
+        EXPECT_EQ(s.code, r.code);
+        EXPECT_EQ(s.text, r.text);
+    }
+}
+
+TEST(FtpReply, StatusLinesHaveAtLeastThreeDigits) {
+    EXPECT_EQ(statusLine(57, "Unable to open socket"), "057 Unable to open socket");
+    EXPECT_EQ(statusLine(1, "Local File Not Found"), "001 Local File Not Found");
+    EXPECT_EQ(statusLine(241, "Local File Access Error"), "241 Local File Access Error");
+    EXPECT_EQ(statusLine(10036, "x"), "10036 x");
+    EXPECT_EQ(statusOf(statusLine(0, "Line break in argument")).text, "Line break in argument");
+}
+
+TEST(FtpReply, PassivePort) {
+    struct Row {
+        const char* line;
+        int port;
+    } rows[] = {
+        {"227 Entering Passive Mode (192,168,0,10,19,137).", 19 * 256 + 137},
+        {"227 Entering Passive Mode (127,0,0,1,200,1)", 200 * 256 + 1},
+        {"227 =127,0,0,1,4,1", 0},                     // no parentheses
+        {"227 (1,2,3,4,5)", 5 * 256},                  // field 6 missing
+        {"227 (1,2,3,4,257,258)", 1 * 256 + 2},        // each field modulo 256
+        {"227 (1,2,3,4,-1,x)", 255 * 256},             // negatives wrap, text reads 0
+        {"227 (1,2,3,4,1e300,99999999999999999999)", 0},
+        {"227 (", 0},
+        {"227 )7,7,7,7,1,2(", 1 * 256 + 2},            // either bracket splits
+        {"227 ( 1, 2, 3, 4, 10, 20 )", 10 * 256 + 20},
+    };
+    for (const auto& r : rows) EXPECT_EQ(passivePort(r.line), r.port) << r.line;
+}
+
+TEST(FtpReply, QuotedPathOfPwd) {
+    struct Row {
+        const char* line;
+        const char* path;
+    } rows[] = {
+        {"257 \"/pub\" is the current directory.", "/pub"},
+        {"257 \"/\"", "/"},
+        {"257 /pub", ""},
+        {"257 \"/unterminated", ""},
+        {"257 \"/a \"\"quoted\"\" b\" is current", "/a "},  // cut at the doubled quote
+        {"257 \"\"", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(quotedPath(r.line), r.path) << r.line;
+}
+
+TEST(FtpReply, ByteCountsOfSizeAndRetr) {
+    EXPECT_EQ(sizeReply("213 5000"), 5000);
+    EXPECT_EQ(sizeReply("213 5000000000"), 5000000000LL);
+    EXPECT_EQ(sizeReply("213"), 0);
+    EXPECT_EQ(sizeReply("213 -4"), 0);
+    EXPECT_EQ(sizeReply("213 1e99"), 9000000000000000000LL);
+    EXPECT_FALSE(sizeReply("500 Unknown command"));
+    EXPECT_FALSE(sizeReply("550 SIZE not allowed in ASCII mode"));
+
+    struct Row {
+        const char* line;
+        long long value;
+        bool named;
+    } rows[] = {
+        {"150 Opening BINARY mode data connection for a.bin (1234 bytes)", 1234, true},
+        {"150 Opening data connection (1234 bytes).", 1234, true},
+        {"150 File status okay. About to open data connection.", 0, false},
+        {"150 Opening (a.txt) (99 bytes)", 0, false},  // the second field is the name
+        {"150 ( 77 bytes)", 77, true},
+        {"150 (", 0, false},
+        {"150 (-3 bytes)", 0, false},
+    };
+    for (const auto& r : rows) {
+        RetrCount c = retrCount(r.line);
+        EXPECT_EQ(c.value, r.value) << r.line;
+        EXPECT_EQ(c.named, r.named) << r.line;
+    }
+}
+
+TEST(FtpListing, NameOfALine) {
+    struct Row {
+        const char* line;
+        const char* parsed;  // ZLFTPFILEPARSENAME: trimmed first
+        const char* name;    // the list functions: untrimmed
+    } rows[] = {
+        {"-rw-r--r--   1 ftp ftp   1024 Jan 31 12:00 my   file.txt", "my file.txt", "my file.txt"},
+        {"drwxr-xr-x   2 owner    group        4096 Jan 31 12:00 Some Folder", "Some Folder", "Some Folder"},
+        {"total 12", "", ""},
+        {"..", "..", ".."},
+        {".", ".", "."},
+        {"  ..  ", "..", ""},
+        {"", "", ""},
+        {"lrwxrwxrwx 1 u g 7 Jan 31 12:00 link -> target", "link -> target", "link -> target"},
+        {"-rw-r--r-- 1 u g 7 Jan 31 12:00 trailing   ", "trailing", "trailing"},
+        {"  -rw-r--r-- 1 u g 7 Jan 31 12:00 lead", "lead", "12:00 lead"},  // a leading space is a field
+        {"a b c d e f g h", "", ""},
+        {"a b c d e f g h i", "i", "i"},
+        {"-rw 1 u g 7 Jan 31 12:00                 x", "x", "x"},  // a run of 17 spaces
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(parseName(r.line), r.parsed);
+        EXPECT_EQ(lineName(r.line), r.name);
+    }
+    // A very long run of spaces leaves what the longest-first passes leave,
+    // whatever it is, without reading past the text.
+    std::string wide = "a b c d e f g h " + std::string(300, ' ') + "z";
+    EXPECT_EQ(lineName(wide).back(), 'z');
+}
+
+TEST(FtpListing, LineKindsAndOrder) {
+    EXPECT_TRUE(isDotEntry("drwxr-xr-x 2 u g 4096 Jan 31 12:00 ."));
+    EXPECT_TRUE(isDotEntry("drwxr-xr-x 2 u g 4096 Jan 31 12:00 .."));
+    EXPECT_FALSE(isDotEntry("-rw-r--r-- 1 u g 1 Jan 31 12:00 .profile"));
+    EXPECT_FALSE(isDotEntry("-rw-r--r-- 1 u g 1 Jan 31 12:00 a.."));
+    EXPECT_FALSE(isDotEntry(".."));
+    EXPECT_TRUE(isFolderLine("drwx"));
+    EXPECT_TRUE(isFolderLine("Dx"));
+    EXPECT_FALSE(isFolderLine("-rw"));
+    EXPECT_FALSE(isFolderLine(""));
+
+    struct Row {
+        const char* a;
+        const char* b;
+        bool less;
+    } rows[] = {
+        {"A", "b", true}, {"b", "A", false}, {"a", "A", false}, {"A", "a", false},
+        {"ab", "abc", true}, {"abc", "ab", false}, {"", "a", true}, {"Z", "_", true},  // '_' sorts after 'Z'
+        {"z", "_", true},   {"\x84", "\x94", true}, {"\x94", "\x84", false},
+    };
+    for (const auto& r : rows) EXPECT_EQ(listLess(r.a, r.b), r.less) << r.a << " < " << r.b;
+}
+
+TEST(FtpPaths, RemoteSplitAndWalk) {
+    struct Row {
+        const char* path;
+        const char* folder;
+        const char* name;
+        std::vector<std::string> steps;  // of the folder
+    } rows[] = {
+        {"/pub/in/a.txt", "/pub/in", "a.txt", {"/", "pub", "in"}},
+        {"/a.txt", "", "a.txt", {}},
+        {"a.txt", "", "a.txt", {}},
+        {"a//b/c.txt", "a//b", "c.txt", {"a", "", "b"}},
+        {"pub/", "pub", "", {"pub"}},
+        {"//x", "/", "x", {"/"}},
+        {"a/b//x", "a/b/", "x", {"a", "b"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path);
+        RemotePath p = splitRemote(r.path);
+        EXPECT_EQ(p.folder, r.folder);
+        EXPECT_EQ(p.name, r.name);
+        EXPECT_EQ(walkSteps(p.folder), r.steps);
+    }
+}
+
+TEST(FtpText, ArgumentsProgressAndTrimming) {
+    EXPECT_TRUE(hasLineBreak("a\r\nDELE b"));
+    EXPECT_TRUE(hasLineBreak("a\n"));
+    EXPECT_TRUE(hasLineBreak("\r"));
+    EXPECT_FALSE(hasLineBreak("a b\tc"));
+    EXPECT_EQ(uploadProgress(8192, 20000), "8192 of 20000");
+    EXPECT_EQ(downloadProgress(5000, 5000), "5000 von 5000");
+    EXPECT_EQ(downloadProgress(0, 0), "0 von 0");
+    EXPECT_EQ(trimSpaces("  a b \t "), "a b \t");
+    EXPECT_EQ(trimSpaces("   "), "");
+}
