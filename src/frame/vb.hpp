@@ -112,4 +112,103 @@ void guard(F&& body) noexcept {
     }
 }
 
+// ---- Caller arrays -----------------------------------------------------------
+// A VB array arrives as the address of its SAFEARRAY pointer. Only dimension 1's
+// bounds and the data pointer are used; elements are contiguous, element k lying
+// at ARRDATA + (k - ARRLBOUND(list, 1)) * element size. The element size is the
+// function's, but it is checked against the descriptor's cbElements first, so an
+// array of the wrong type is left alone instead of being read or written past its
+// storage. Undimensioned arrays (null pointer) give an empty view.
+
+inline SAFEARRAY* descriptor(SAFEARRAY* const* list) { return list ? *list : nullptr; }
+
+// Bounds of a dimension (1 = leftmost of the caller's declaration); 0 when the call fails.
+inline Long ARRLBOUND(SAFEARRAY* const* list, Integer dimension) {
+    SAFEARRAY* sa = descriptor(list);
+    LONG bound = 0;
+    if (!sa || FAILED(SafeArrayGetLBound(sa, static_cast<UINT>(dimension), &bound))) return 0;
+    return bound;
+}
+
+inline Long ARRUBOUND(SAFEARRAY* const* list, Integer dimension) {
+    SAFEARRAY* sa = descriptor(list);
+    LONG bound = 0;
+    if (!sa || FAILED(SafeArrayGetUBound(sa, static_cast<UINT>(dimension), &bound))) return 0;
+    return bound;
+}
+
+inline void* ARRDATA(SAFEARRAY* const* list) {
+    SAFEARRAY* sa = descriptor(list);
+    return sa ? sa->pvData : nullptr;
+}
+
+// Dimension 1 of a caller's array as the array families see it. Empty when the
+// array is undimensioned, has no storage, has no dimension, or its element size
+// differs from the one asked for.
+class ArrayView {
+public:
+    ArrayView() = default;
+    ArrayView(SAFEARRAY* const* list, std::size_t elementSize) {
+        SAFEARRAY* sa = descriptor(list);
+        if (!sa || !sa->pvData || sa->cbElements != elementSize || elementSize == 0) return;
+        LONG lower = 0, upper = -1;
+        if (FAILED(SafeArrayGetLBound(sa, 1, &lower)) || FAILED(SafeArrayGetUBound(sa, 1, &upper))) return;
+        if (upper < lower) return;
+        base_ = static_cast<unsigned char*>(sa->pvData);
+        lower_ = lower;
+        upper_ = upper;
+        size_ = elementSize;
+        // Every element of every dimension, for callers that walk the whole storage.
+        std::uint64_t total = 1;
+        for (USHORT d = 0; d < sa->cDims; ++d) total *= sa->rgsabound[d].cElements;
+        storage_ = static_cast<std::size_t>(total);
+    }
+
+    bool empty() const { return base_ == nullptr; }
+    explicit operator bool() const { return !empty(); }
+    Long lower() const { return lower_; }
+    Long upper() const { return upper_; }
+    // Elements of dimension 1 (0 when empty).
+    std::size_t length() const { return empty() ? 0 : static_cast<std::size_t>(std::int64_t(upper_) - lower_ + 1); }
+    // Elements in the whole storage, all dimensions (positions 0 to storage() - 1).
+    std::size_t storage() const { return storage_; }
+    std::size_t elementSize() const { return size_; }
+    bool contains(std::int64_t subscript) const { return !empty() && subscript >= lower_ && subscript <= upper_; }
+
+    // Address of the element with this subscript of dimension 1; null outside the bounds.
+    void* address(std::int64_t subscript) const {
+        return contains(subscript) ? base_ + static_cast<std::size_t>(subscript - lower_) * size_ : nullptr;
+    }
+    // Address of position p counted from the start of the storage (2-D arrays:
+    // first subscript fastest); null past the storage.
+    void* position(std::size_t p) const { return !empty() && p < storage_ ? base_ + p * size_ : nullptr; }
+
+    template <class T>
+    T* at(std::int64_t subscript) const { return static_cast<T*>(address(subscript)); }
+    // The element storage from the lower bound on, typed.
+    template <class T>
+    T* data() const { return reinterpret_cast<T*>(base_); }
+
+    // A String element read whole (null reads as empty), and text stored into one
+    // by the assignment rule (free and replace, or overwrite at equal length).
+    std::string_view text(std::int64_t subscript) const {
+        BSTR* slot = at<BSTR>(subscript);
+        return slot ? bytes(*slot) : std::string_view();
+    }
+    void storeText(std::int64_t subscript, std::string_view value) const {
+        if (size_ != sizeof(BSTR)) return;
+        if (BSTR* slot = at<BSTR>(subscript)) store(slot, value);
+    }
+
+private:
+    unsigned char* base_ = nullptr;
+    Long lower_ = 0, upper_ = -1;
+    std::size_t size_ = 0, storage_ = 0;
+};
+
+// The view of a caller's array whose elements are T (BSTR for String arrays).
+template <class T>
+ArrayView array(SAFEARRAY* const* list) { return ArrayView(list, sizeof(T)); }
+// ---- end of caller arrays ----------------------------------------------------
+
 }  // namespace vb
