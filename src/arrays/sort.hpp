@@ -1,0 +1,216 @@
+// Sorting in the caller's storage: the middle-pivot Hoare quicksort that fixes
+// the library's result order, and faster methods where they give the same bytes.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "arrays/order.hpp"
+
+namespace zl::arrays {
+
+// The reference sort: Hoare partitioning around the middle element, pivot copied
+// aside. Recurses into the smaller part and loops on the larger, so the depth
+// stays below log2(n) on any input, while the result is exactly that of
+// processing both parts recursively (they are disjoint).
+template <class Order>
+void quickSort(typename Order::Element* a, std::size_t n) {
+    using E = typename Order::Element;
+    if (n < 2) return;
+    struct Part {
+        static void run(E* a, std::ptrdiff_t lo, std::ptrdiff_t hi) {
+            while (lo < hi) {
+                const E pivot = a[lo + (hi - lo) / 2];
+                const auto pk = Order::key(pivot);
+                std::ptrdiff_t i = lo, j = hi;
+                while (i <= j) {
+                    while (i < hi && Order::less(Order::key(a[i]), pk)) ++i;
+                    while (j > lo && Order::less(pk, Order::key(a[j]))) --j;
+                    if (i > j) break;
+                    if (i < j) std::swap(a[i], a[j]);
+                    ++i;
+                    --j;
+                }
+                // Parts lo..j and i..hi.
+                if (j - lo < hi - i) {
+                    if (lo < j) run(a, lo, j);
+                    lo = i;
+                } else {
+                    if (i < hi) run(a, i, hi);
+                    hi = j;
+                }
+            }
+        }
+    };
+    Part::run(a, 0, static_cast<std::ptrdiff_t>(n) - 1);
+}
+
+template <class Order>
+void quickSort(typename Order::Element* a, std::size_t n, bool descending) {
+    if (descending)
+        quickSort<Reversed<Order>>(a, n);
+    else
+        quickSort<Order>(a, n);
+}
+
+namespace detail {
+
+// Unsigned keys whose order is the element order (ascending): integers with the
+// sign bit flipped, floats by their bits (negatives inverted). Descending inverts
+// the key. -0 and +0 get different keys, so floats use this only when the range
+// does not hold both.
+template <class T>
+using KeyOf = std::conditional_t<sizeof(T) == 1, std::uint8_t,
+              std::conditional_t<sizeof(T) == 2, std::uint16_t,
+              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+
+template <class T>
+KeyOf<T> ascendingKey(T v) {
+    using K = KeyOf<T>;
+    constexpr K top = K(K(1) << (8 * sizeof(T) - 1));
+    K bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if constexpr (std::is_floating_point_v<T>)
+        return (bits & top) ? K(~bits) : K(bits | top);
+    else if constexpr (std::is_signed_v<T>)
+        return K(bits ^ top);
+    else
+        return bits;
+}
+
+template <class T, bool Descending>
+struct RadixKey {
+    static KeyOf<T> of(T v) {
+        auto k = ascendingKey(v);
+        return Descending ? KeyOf<T>(~k) : k;
+    }
+};
+
+template <class T, class Key>
+void insertionSort(T* a, std::size_t n) {
+    for (std::size_t i = 1; i < n; ++i) {
+        T v = a[i];
+        auto k = Key::of(v);
+        std::size_t j = i;
+        while (j > 0 && k < Key::of(a[j - 1])) {
+            a[j] = a[j - 1];
+            --j;
+        }
+        a[j] = v;
+    }
+}
+
+// In-place MSD radix sort (American flag sort), one byte per level; the depth is
+// at most the key's width in bytes.
+template <class T, class Key>
+void radixSort(T* a, std::size_t n, int shift) {
+    if (n < 48) {
+        insertionSort<T, Key>(a, n);
+        return;
+    }
+    std::size_t count[256] = {};
+    for (std::size_t i = 0; i < n; ++i) ++count[(Key::of(a[i]) >> shift) & 0xFF];
+    std::size_t next[256], end[256], at = 0;
+    bool oneBucket = false;
+    for (int b = 0; b < 256; ++b) {
+        if (count[b] == n) oneBucket = true;
+        next[b] = at;
+        at += count[b];
+        end[b] = at;
+    }
+    if (!oneBucket) {
+        for (int b = 0; b < 256; ++b) {
+            while (next[b] < end[b]) {
+                T v = a[next[b]];
+                unsigned d = (Key::of(v) >> shift) & 0xFF;
+                while (d != static_cast<unsigned>(b)) {
+                    std::swap(v, a[next[d]++]);
+                    d = (Key::of(v) >> shift) & 0xFF;
+                }
+                a[next[b]++] = v;
+            }
+        }
+    }
+    if (shift == 0) return;
+    std::size_t from = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (count[b] > 1) radixSort<T, Key>(a + from, count[b], shift - 8);
+        from += count[b];
+    }
+}
+
+// Counting sort for integers of 8 and 16 bits: count every value, then write
+// the values back in order. Returns false when the counters cannot be had.
+template <class T, bool Descending>
+bool countingSort(T* a, std::size_t n) {
+    static_assert(std::is_integral_v<T> && sizeof(T) <= 2);
+    constexpr std::size_t values = std::size_t(1) << (8 * sizeof(T));
+    std::unique_ptr<std::uint32_t[]> count(new (std::nothrow) std::uint32_t[values]());
+    if (!count) return false;
+    constexpr long long lowest = std::numeric_limits<T>::min();
+    for (std::size_t i = 0; i < n; ++i) ++count[static_cast<std::size_t>(a[i] - lowest)];
+    std::size_t at = 0;
+    for (std::size_t step = 0; step < values; ++step) {
+        std::size_t k = Descending ? values - 1 - step : step;
+        const T v = static_cast<T>(static_cast<long long>(k) + lowest);
+        for (std::uint32_t c = count[k]; c; --c) a[at++] = v;
+    }
+    return true;
+}
+
+template <class T, bool Descending>
+void sortFast(T* a, std::size_t n) {
+    using Key = RadixKey<T, Descending>;
+    if constexpr (std::is_integral_v<T> && sizeof(T) == 1) {
+        if (n >= 48 && countingSort<T, Descending>(a, n)) return;
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) == 2) {
+        if (n >= 8192 && countingSort<T, Descending>(a, n)) return;
+    }
+    radixSort<T, Key>(a, n, 8 * static_cast<int>(sizeof(T)) - 8);
+}
+
+}  // namespace detail
+
+// Numbers. Integers that compare equal are the same bytes, so any correct sort
+// gives the reference result: they take the radix or counting sort. Floats do
+// too unless the range holds both -0 and +0, the only equal values with
+// different bytes; then the reference sort fixes where each zero lands.
+template <class T>
+void sortNumbers(T* a, std::size_t n, bool descending) {
+    static_assert(std::is_arithmetic_v<T>);
+    if (n < 2) return;
+    if constexpr (std::is_floating_point_v<T>) {
+        bool plusZero = false, minusZero = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] == T(0)) {
+                if (std::signbit(a[i]))
+                    minusZero = true;
+                else
+                    plusZero = true;
+            }
+        }
+        if (plusZero && minusZero) {
+            quickSort<NumberOrder<T>>(a, n, descending);
+            return;
+        }
+    }
+    if (descending)
+        detail::sortFast<T, true>(a, n);
+    else
+        detail::sortFast<T, false>(a, n);
+}
+
+// Strings: the reference sort over the handles; only handles move.
+template <class Handle, class View>
+void sortStrings(Handle* a, std::size_t n, bool descending) {
+    quickSort<StringOrder<Handle, View>>(a, n, descending);
+}
+
+}  // namespace zl::arrays
