@@ -1,0 +1,164 @@
+// Text files: append a line, delete lines by number or text, find a line, list
+// the byte positions of a text, flush an open library file.
+#include <memory>
+#include <vector>
+
+#include "frame/calllayer.hpp"
+#include "frame/vb.hpp"
+#include "text/blocks.hpp"
+#include "text/filenumber.hpp"
+#include "text/lines.hpp"
+#include "text/textfile_win.hpp"
+
+using zl::textfile::NumberedFile;
+using zl::textfile::Rewrite;
+
+namespace {
+
+bool openForLines(NumberedFile& f, const std::string& name) {
+    return f.open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+}
+
+// Reads the file's lines through a buffer; onLine returns false to stop.
+// False when a read fails.
+template <class F>
+bool eachLine(NumberedFile& f, F&& onLine) {
+    std::unique_ptr<char[]> buf(new char[zl::textfile::kReadBuffer]);
+    zl::LineReader reader;
+    for (;;) {
+        std::int64_t n = f.read(buf.get(), zl::textfile::kReadBuffer);
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (!reader.feed(std::string_view(buf.get(), static_cast<size_t>(n)), onLine)) break;
+    }
+    reader.finish(onLine);
+    return true;
+}
+
+// The kept lines go to a new file; the original is replaced only when all of
+// them are written, or deleted when none is left. Returns whether lines were
+// kept and written (kept), or the file was deleted (!kept).
+struct Outcome {
+    bool ok = false;
+    bool kept = false;
+};
+
+template <class Keep>
+Outcome rewriteKeeping(const std::string& name, Keep&& keep) {
+    NumberedFile in;
+    if (!openForLines(in, name)) return {};
+    Rewrite out(name);
+    bool writeFailed = false;
+    bool readOk = eachLine(in, [&](std::string_view line) {
+        if (!keep(line)) return true;
+        if (!out.line(line)) {
+            writeFailed = true;
+            return false;
+        }
+        return true;
+    });
+    in.close();
+    if (!readOk || writeFailed) return {};
+    if (!out.any()) return {zl::textfile::deleteFile(name), false};
+    return {out.commit(), true};
+}
+
+}  // namespace
+
+ZL_EXPORT vb::Long __stdcall ZLFILEAPPEND(const char* fileName, const char* text) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        NumberedFile f;
+        if (!f.open(std::string(vb::byval(fileName)), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS))
+            return 0;
+        std::string line(vb::byval(text));
+        line += "\r\n";
+        // A line that could not be written is not reported as appended.
+        if (!f.seekEnd() || !f.write(line)) return 0;
+        return -1;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFILEDELETEBYLINENUMBER(const char* fileName, vb::Long* lineNumber) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        if (!lineNumber) return 0;
+        std::int64_t number = 0;
+        Outcome r = rewriteKeeping(std::string(vb::byval(fileName)), [&](std::string_view) {
+            ++number;
+            return number != *static_cast<volatile vb::Long*>(lineNumber);
+        });
+        return r.ok && r.kept ? -1 : 0;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFILEDELETELINEBYTEXT(const char* fileName, const char* text, vb::Byte* matchCase) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        if (!matchCase) return 0;
+        zl::LineMatcher match(vb::byval(text), *matchCase == 0 ? zl::LineMatch::FoldedEqual : zl::LineMatch::Exact);
+        vb::Long removed = 0;
+        Outcome r = rewriteKeeping(std::string(vb::byval(fileName)), [&](std::string_view line) {
+            if (!match(line)) return true;
+            ++removed;
+            return false;
+        });
+        return r.ok ? removed : 0;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFILESEARCHLINE(const char* fileName, const char* text, vb::Byte* mode) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        if (!mode) return 0;
+        zl::LineMatcher match(vb::byval(text), zl::searchMode(*mode));
+        NumberedFile f;
+        if (!openForLines(f, std::string(vb::byval(fileName)))) return 0;
+        vb::Long number = 0, found = 0;
+        eachLine(f, [&](std::string_view line) {
+            ++number;
+            if (!match(line)) return true;
+            found = number;
+            return false;
+        });
+        return found;
+    });
+}
+
+ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* separator, vb::Long blockSize) {
+    return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
+        // Windows reads the name up to its first zero byte.
+        std::string name(vb::byref(fileName));
+        name.resize(std::strlen(name.c_str()));
+        if (name.empty() || !zl::textfile::findsPlainFile(name)) return nullptr;
+        const std::string_view what = vb::byref(search);
+        NumberedFile f;
+        if (!f.open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS) &&
+            !f.open(name, GENERIC_READ, 0, OPEN_ALWAYS))
+            return nullptr;
+        std::uint64_t size = 0;
+        if (!f.size(size)) return nullptr;
+        auto plan = zl::planBlocks(size, blockSize, what.size());
+        if (!plan) return nullptr;
+        zl::BlockSearch scan(what, vb::byref(separator));
+        std::vector<char> buf(static_cast<size_t>(plan->block));
+        std::uint64_t offset = 0;
+        auto one = [&](std::uint64_t length) {
+            if (f.read(buf.data(), static_cast<std::uint32_t>(length)) != static_cast<std::int64_t>(length))
+                return false;
+            scan.block(std::string_view(buf.data(), static_cast<size_t>(length)), offset);
+            offset += length;
+            return true;
+        };
+        for (std::uint64_t k = 0; k < plan->whole; ++k)
+            if (!one(plan->block)) return nullptr;
+        if (plan->rest > 0 && !one(plan->rest)) return nullptr;
+        return vb::result(scan.result());
+    });
+}
+
+ZL_EXPORT void __stdcall ZLCLEARFILEBUFFER(vb::Integer handle) {
+    vb::guard([&] {
+        auto os = zl::openDiskFile(handle);
+        if (!os) return;
+        HANDLE h = reinterpret_cast<HANDLE>(*os);
+        zl::winCall([&] { return FlushFileBuffers(h); });
+    });
+}

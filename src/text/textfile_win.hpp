@@ -1,0 +1,80 @@
+// Files of the text-file functions: opened through the call layer under a
+// number of the library-wide handle numbering for as long as the call runs.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zl::textfile {
+
+// One open file under a library number; closed and the number freed on destruction.
+class NumberedFile {
+public:
+    NumberedFile() = default;
+    NumberedFile(const NumberedFile&) = delete;
+    NumberedFile& operator=(const NumberedFile&) = delete;
+    ~NumberedFile() { close(); }
+
+    // CreateFileA with FILE_ATTRIBUTE_NORMAL unless attributes are given.
+    bool open(const std::string& name, DWORD access, DWORD share, DWORD creation,
+              DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    DWORD openError() const { return error_; }  // last error of a failed open
+    void close();
+
+    // Up to `size` bytes into buf (fewer only at the end of the file); -1 on failure.
+    std::int64_t read(char* buf, std::uint32_t size);
+    bool write(std::string_view bytes);
+    bool seekEnd();
+    bool size(std::uint64_t& out);
+    bool flush();
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    int number_ = 0;
+    DWORD error_ = 0;
+};
+
+// Bytes read per call by the line functions.
+constexpr std::uint32_t kReadBuffer = 1u << 20;
+
+// Writes the kept lines of a file to a new file in the same folder and, once
+// every byte is written and flushed, puts it in the original's place. Until
+// then the original is untouched; an abandoned rewrite removes its new file.
+class Rewrite {
+public:
+    explicit Rewrite(std::string original);
+    Rewrite(const Rewrite&) = delete;
+    Rewrite& operator=(const Rewrite&) = delete;
+    ~Rewrite();
+
+    // Adds one line followed by CR LF; false when the new file cannot be made or written.
+    bool line(std::string_view text);
+    bool any() const { return lines_ > 0; }
+    // Replaces the original with the new file; false (original unchanged) on any failure.
+    bool commit();
+
+private:
+    bool start();
+    bool drain();
+
+    std::string original_;
+    std::string temp_;
+    NumberedFile file_;
+    std::string buffer_;
+    std::uint64_t lines_ = 0;
+    DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
+    bool failed_ = false;
+};
+
+// DeleteFileA through the call layer.
+bool deleteFile(const std::string& name);
+
+// Whether a directory search for the name (wildcards allowed) finds an entry
+// that is neither a folder nor hidden nor a system file.
+bool findsPlainFile(const std::string& name);
+
+}  // namespace zl::textfile
