@@ -46,6 +46,28 @@ void attach(int number, std::uintptr_t os, std::string_view name) {
     }
 }
 
+void attach(int number, std::uintptr_t os, std::string_view name, std::shared_ptr<void> record) {
+    if (!valid(number)) return;
+    Table& t = table();
+    std::lock_guard<std::mutex> g(t.lock);
+    if (auto& e = t.slots[number]) {
+        e->os = os;
+        e->name.assign(name.substr(0, 256));
+        e->record = std::move(record);
+    }
+}
+
+std::optional<Entry> take(int number, const std::function<bool(const Entry&)>& accept) {
+    if (!valid(number)) return std::nullopt;
+    Table& t = table();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto& e = t.slots[number];
+    if (!e || !accept(*e)) return std::nullopt;
+    Entry out = std::move(*e);
+    e.reset();
+    return out;
+}
+
 void release(int number) {
     if (!valid(number)) return;
     Table& t = table();

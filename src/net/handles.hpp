@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@ struct Entry {
     Kind kind;
     std::uintptr_t os = 0;  // Windows HANDLE or SOCKET; 0 while the open is in progress
     std::string name;       // file or port name (at most 255 bytes) or the host name of a connection
+    std::shared_ptr<void> record;  // the family's own state for the number (a connection record)
 };
 
 // Takes the next number: the rotating counter moves on by one, then the first
@@ -28,6 +31,10 @@ int reserve(Kind kind);
 // Records what was opened under a reserved number.
 void attach(int number, std::uintptr_t os, std::string_view name);
 
+// The same, with the family's record for the number; the record lives as long
+// as the entry (and as long as a caller still holds a copy of it).
+void attach(int number, std::uintptr_t os, std::string_view name, std::shared_ptr<void> record);
+
 // Frees the number (after a close, or after a failed open).
 void release(int number);
 
@@ -36,6 +43,10 @@ std::optional<Entry> find(int number);
 
 // The OS handle when the number is open with this kind, else nullopt.
 std::optional<std::uintptr_t> osHandle(int number, Kind kind);
+
+// Frees the number and hands back what was open under it, in one step under the
+// lock, when `accept` agrees; so two closes of one number never both get it.
+std::optional<Entry> take(int number, const std::function<bool(const Entry&)>& accept);
 
 // Test hook: forget every number and reset the counter.
 void resetForTests();

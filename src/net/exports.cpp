@@ -1,0 +1,100 @@
+// Socket exports: host look-ups, TCP client and listener, UDP. Thin: the
+// connection layer does the work, these convert values and trim texts.
+#include "frame/vb.hpp"
+#include "net/handles.hpp"
+#include "net/netlayer.hpp"
+
+using namespace zl::net;
+using zl::handles::Kind;
+
+namespace {
+
+std::string text(const char* arg) { return std::string(trimmed(vb::byval(arg))); }
+
+}  // namespace
+
+ZL_EXPORT BSTR __stdcall ZLLOCALIP(unsigned char index) {
+    return vb::guard<BSTR>(nullptr, [&] { return vb::result(DOTTED(NETRESOLVE("", index))); });
+}
+
+ZL_EXPORT BSTR __stdcall ZLADDRIP(const char* host) {
+    return vb::guard<BSTR>(nullptr, [&] {
+        std::string h = text(host);
+        return h.empty() ? nullptr : vb::result(DOTTED(NETRESOLVE(h, 1)));
+    });
+}
+
+ZL_EXPORT BSTR __stdcall ZLIPTOADDR(const char* address) {
+    return vb::guard<BSTR>(nullptr, [&] { return vb::result(NETHOSTNAME(NETRESOLVE(text(address), 1))); });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLOPENTCPCLIENT(vb::Long port, const char* service, const char* host) {
+    return vb::guard<vb::Long>(0, [&] {
+        int h = zl::handles::reserve(Kind::Tcp);
+        std::string s = text(service);
+        if (port > 0 && !s.empty()) {  // ambiguous: neither is chosen
+            zl::handles::release(h);
+            return 0;
+        }
+        if (port > 0)
+            NETOPENTCP(h, text(host), port, "", false, kDefaultTimeout);
+        else if (!s.empty())
+            NETOPENTCP(h, text(host), -1, s, false, kDefaultTimeout);
+        else
+            zl::handles::release(h);  // nothing to open: the number stays free
+        return h;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLOPENTCPSERVER(vb::Long port) {
+    return vb::guard<vb::Long>(0, [&] {
+        int h = zl::handles::reserve(Kind::Tcp);
+        NETOPENTCP(h, "", port, "", true, kDefaultTimeout);
+        return h;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLOPENUDPCONNECT(vb::Long port) {
+    return vb::guard<vb::Long>(0, [&] {
+        int h = zl::handles::reserve(Kind::Udp);
+        NETOPENUDP(h, port, kDefaultTimeout);
+        return h;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLACCEPTTCP(vb::Long server) {
+    return vb::guard<vb::Long>(0, [&] {
+        int h = zl::handles::reserve(Kind::Tcp);
+        NETACCEPT(server, h);
+        return h;
+    });
+}
+
+ZL_EXPORT void __stdcall ZLCLOSETCP(vb::Long handle) {
+    vb::guard([&] { NETCLOSE(handle, CloseKind::Tcp); });
+}
+
+ZL_EXPORT void __stdcall ZLCLOSEUDP(vb::Long handle) {
+    vb::guard([&] { NETCLOSE(handle, CloseKind::Udp); });
+}
+
+ZL_EXPORT void __stdcall ZLSENDTCP(vb::Long handle, const char* text) {
+    vb::guard([&] { NETSEND(handle, trimmed(vb::byval(text))); });
+}
+
+ZL_EXPORT void __stdcall ZLSENDUDP(vb::Long handle, const char* data, const char* host, vb::Long port) {
+    vb::guard([&] { NETSENDTO(handle, trimmed(vb::byval(data)), NETRESOLVE(text(host), 1), port); });
+}
+
+ZL_EXPORT BSTR __stdcall ZLRECEIVETCP(vb::Long handle, vb::Long count) {
+    return vb::guard<BSTR>(nullptr, [&] { return vb::result(NETRECV(handle, count)); });
+}
+
+ZL_EXPORT BSTR __stdcall ZLRECEIVEUDP(vb::Long handle, const char* host, vb::Long port) {
+    return vb::guard<BSTR>(nullptr, [&] {
+        // The host is looked up as ZLADDRIP does; the datagram may come from any sender.
+        NETRESOLVE(text(host), 1);
+        (void)port;
+        return vb::result(NETRECVFROM(handle).data);
+    });
+}

@@ -1,0 +1,126 @@
+#include "net/netcore.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zl::net {
+
+WaitTime waitTime(int timeoutMs) {
+    if (timeoutMs < 0) return {0, 0};
+    return {timeoutMs / 1024, (timeoutMs % 1024) * 1024L};
+}
+
+std::string DOTTED(std::uint32_t networkOrder) {
+    unsigned char b[4];
+    std::memcpy(b, &networkOrder, 4);
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        if (i) out += '.';
+        out += std::to_string(b[i]);
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+    std::size_t a = text.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    std::size_t b = text.find_last_not_of(' ');
+    return text.substr(a, b - a + 1);
+}
+
+std::size_t RecvBuffer::moveTo(std::string& out, std::size_t n) {
+    std::size_t k = std::min(n, held());
+    out.append(data_.get() + begin_, k);
+    begin_ += k;
+    return k;
+}
+
+bool RecvBuffer::takeLine(std::string& line, std::size_t& budget) {
+    const char* p = data_.get();
+    while (begin_ < end_ && budget > 0) {
+        // Copy the run up to the next CR or LF in one go.
+        std::size_t limit = std::min(end_, begin_ + budget);
+        std::size_t run = begin_;
+        while (run < limit && p[run] != '\n' && p[run] != '\r') ++run;
+        line.append(p + begin_, run - begin_);
+        budget -= run - begin_;
+        begin_ = run;
+        if (begin_ == limit) break;
+        char c = p[begin_++];
+        --budget;
+        if (c == '\n') return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Refills an empty buffer: 1 with bytes, 0 when the wait timed out, -1 when the
+// peer closed, or a negative error number below that.
+long refill(RecvBuffer& buffer, Feed& feed) {
+    int w = feed.wait();
+    if (w == 0) return 0;
+    if (w < 0) return w;
+    long got = feed.receive(buffer.fillArea(), kBufferSize);
+    if (got < 0) return got;
+    if (got == 0) return -1;
+    buffer.filled(static_cast<std::size_t>(got));
+    return got;
+}
+
+}  // namespace
+
+ReadResult readLine(RecvBuffer& buffer, Feed& feed) {
+    ReadResult r;
+    std::size_t budget = kBufferSize;
+    for (;;) {
+        if (buffer.takeLine(r.text, budget) || budget == 0) return r;
+        long got = refill(buffer, feed);
+        if (got > 0) continue;
+        if (got == 0) {  // time-out
+            if (r.text.empty())
+                r.error = kTimedOut;
+            else
+                r.endOfData = true;
+            return r;
+        }
+        if (got == -1) {  // peer closed
+            r.endOfData = true;
+            return r;
+        }
+        // A line cut by a failed connection is no line.
+        r.text.clear();
+        r.error = static_cast<int>(-got);
+        return r;
+    }
+}
+
+ReadResult receiveUpTo(RecvBuffer& buffer, Feed& feed, long n) {
+    ReadResult r;
+    if (n <= 0) return r;
+    std::size_t want = static_cast<std::size_t>(n);
+    buffer.moveTo(r.text, want);
+    while (r.text.size() < want) {
+        long got = refill(buffer, feed);
+        if (got == 0) {
+            if (r.text.empty())
+                r.error = kTimedOut;
+            else
+                r.endOfData = true;
+            return r;
+        }
+        if (got == -1) {
+            r.endOfData = true;
+            return r;
+        }
+        if (got < 0) {  // the bytes already received are kept
+            r.error = static_cast<int>(-got);
+            return r;
+        }
+        buffer.moveTo(r.text, want - r.text.size());
+        if (got < kBufferSize && buffer.empty()) return r;
+    }
+    return r;
+}
+
+}  // namespace zl::net

@@ -1,0 +1,268 @@
+// The socket exports against real peers on loopback.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "peer.hpp"
+#include "vbcall.hpp"
+
+using vbt::fn;
+using vbt::take;
+
+namespace {
+
+peer::Winsock winsock;
+
+auto LOCALIP = [](int slot) { return take(fn<BSTR(int)>("ZLLOCALIP")(slot)); };
+auto ADDRIP = [](const char* h) { return take(fn<BSTR(const char*)>("ZLADDRIP")(h)); };
+auto IPTOADDR = [](const char* a) { return take(fn<BSTR(const char*)>("ZLIPTOADDR")(a)); };
+const auto OPENTCPCLIENT = fn<int(int, const char*, const char*)>("ZLOPENTCPCLIENT");
+const auto OPENTCPSERVER = fn<int(int)>("ZLOPENTCPSERVER");
+const auto OPENUDP = fn<int(int)>("ZLOPENUDPCONNECT");
+const auto ACCEPTTCP = fn<int(int)>("ZLACCEPTTCP");
+const auto CLOSETCP = fn<void(int)>("ZLCLOSETCP");
+const auto CLOSEUDP = fn<void(int)>("ZLCLOSEUDP");
+const auto SENDTCP = fn<void(int, const char*)>("ZLSENDTCP");
+const auto SENDUDP = fn<void(int, const char*, const char*, int)>("ZLSENDUDP");
+auto RECEIVETCP = [](int h, int n) { return take(fn<BSTR(int, int)>("ZLRECEIVETCP")(h, n)); };
+auto RECEIVEUDP = [](int h, const char* host, int port) {
+    return take(fn<BSTR(int, const char*, int)>("ZLRECEIVEUDP")(h, host, port));
+};
+
+std::string localName() {
+    char buf[257] = {};
+    gethostname(buf, 256);
+    return buf;
+}
+
+double seconds(const std::function<void()>& f) {
+    auto t = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// A handle that is not open answers at once: receives give "" without the
+// 58-second wait a silent connection would cost.
+void expectNotOpen(int h, const char* why) {
+    std::string got = "x";
+    double s = seconds([&] { got = RECEIVETCP(h, 10); });
+    EXPECT_EQ(got, "") << why;
+    EXPECT_LT(s, 10.0) << why << ": a closed number must not wait";
+}
+
+}  // namespace
+
+TEST(Lookups, AddressesAndNames) {
+    EXPECT_EQ(LOCALIP(0), "0.0.0.0");
+    EXPECT_EQ(LOCALIP(256), "0.0.0.0");  // only the low byte counts
+    EXPECT_EQ(LOCALIP(200), "0.0.0.0");  // past the last address
+    std::string first = LOCALIP(1);
+    EXPECT_NE(first, "0.0.0.0");
+    const hostent* self = gethostbyname(localName().c_str());
+    ASSERT_TRUE(self);
+    EXPECT_EQ(first, inet_ntoa(*reinterpret_cast<in_addr*>(self->h_addr_list[0])));
+    EXPECT_EQ(ADDRIP(""), "");
+    EXPECT_EQ(ADDRIP("   "), "");
+    EXPECT_EQ(ADDRIP(nullptr), "");
+    EXPECT_EQ(ADDRIP("  127.0.0.1  "), "127.0.0.1");
+    EXPECT_EQ(ADDRIP("10.1.2.3"), "10.1.2.3");
+    EXPECT_EQ(ADDRIP("localhost"), "127.0.0.1");
+    EXPECT_EQ(ADDRIP("no-such-host.invalid"), "0.0.0.0");
+    // A text that does not resolve gives address 0, so the local computer's name.
+    EXPECT_EQ(IPTOADDR("no-such-host.invalid"), localName());
+    EXPECT_NE(IPTOADDR("127.0.0.1"), "");
+}
+
+TEST(TcpClient, ReceiveStopsAtCountBufferAndClose) {
+    std::atomic<bool> go{false};
+    peer::Server server([&](SOCKET c) {
+        peer::sendAll(c, "hello world");
+        while (!go) Sleep(5);
+        peer::sendAll(c, "tail");
+    });
+    ASSERT_TRUE(server.ok());
+    int h = OPENTCPCLIENT(server.port(), "", "127.0.0.1");
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(RECEIVETCP(h, 5), "hello");   // the rest stays buffered
+    EXPECT_EQ(RECEIVETCP(h, 0), "");
+    EXPECT_EQ(RECEIVETCP(h, -3), "");
+    go = true;
+    // What was buffered, then one more recv that brought less than a full buffer.
+    EXPECT_EQ(RECEIVETCP(h, 100), " worldtail");
+    EXPECT_EQ(RECEIVETCP(h, 100), "");  // the peer closed: nothing, at once
+    CLOSETCP(h);
+    expectNotOpen(h, "after close");
+}
+
+TEST(TcpClient, LargeStreamArrivesWhole) {
+    std::string data(300000, 0);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('A' + i % 23);
+    peer::Server server([&](SOCKET c) { peer::sendAll(c, data); });
+    int h = OPENTCPCLIENT(server.port(), "", " 127.0.0.1 ");
+    std::string got;
+    for (std::string piece; !(piece = RECEIVETCP(h, 65536)).empty();) {
+        EXPECT_LE(piece.size(), 65536u);
+        got += piece;
+    }
+    EXPECT_EQ(got.size(), data.size());
+    EXPECT_TRUE(got == data);
+    CLOSETCP(h);
+}
+
+TEST(TcpClient, SendTrimsSpacesOnly) {
+    std::string seen;
+    {
+        peer::Server server([&](SOCKET c) { seen = peer::recvAll(c); });
+        int h = OPENTCPCLIENT(server.port(), "", "127.0.0.1");
+        SENDTCP(h, "  hi  ");
+        SENDTCP(h, "");
+        SENDTCP(h, "\tx y\r\n");  // tabs and line ends are kept, no line end added
+        CLOSETCP(h);
+    }
+    EXPECT_EQ(seen, "hi\tx y\r\n");
+}
+
+TEST(TcpClient, PortServiceNeitherAndRefused) {
+    // A service with its port from the system's table; the peer listens there.
+    const char* service = nullptr;
+    int port = 0;
+    for (const char* s : {"directplaysrvr", "imip-channels", "rasadv", "man"}) {
+        if (const servent* e = getservbyname(s, "tcp")) {
+            service = s;
+            port = ntohs(e->s_port);
+            break;
+        }
+    }
+    ASSERT_TRUE(service) << "no test service in the services table";
+    std::string seen;
+    {
+        peer::Server server([&](SOCKET c) { seen = peer::recvAll(c); }, port);
+        ASSERT_TRUE(server.ok()) << "port " << port << " of " << service << " is taken";
+        int h = OPENTCPCLIENT(0, (std::string(" ") + service + " ").c_str(), "127.0.0.1");
+        ASSERT_GT(h, 0);
+        SENDTCP(h, "by service");
+        CLOSETCP(h);
+    }
+    EXPECT_EQ(seen, "by service");
+
+    EXPECT_EQ(OPENTCPCLIENT(80, "echo", "127.0.0.1"), 0);  // both given: nothing opened
+    int neither = OPENTCPCLIENT(0, "  ", "127.0.0.1");
+    EXPECT_GT(neither, 0);
+    expectNotOpen(neither, "neither port nor service");
+
+    int refused = OPENTCPCLIENT(peer::freePort(), "", "127.0.0.1");
+    EXPECT_GT(refused, 0);
+    expectNotOpen(refused, "refused connection");
+    int unknown = OPENTCPCLIENT(0, "no-such-service", "127.0.0.1");
+    expectNotOpen(unknown, "unknown service");
+    int noHost = OPENTCPCLIENT(21, "", "no-such-host.invalid");
+    expectNotOpen(noHost, "unresolved host");
+    int badPort = OPENTCPCLIENT(65536 + 21, "", "127.0.0.1");
+    expectNotOpen(badPort, "port beyond 65535");
+}
+
+TEST(TcpServer, TwoAcceptsGiveTwoWorkingHandles) {
+    int port = peer::freePort();
+    int server = OPENTCPSERVER(port);
+    ASSERT_GT(server, 0);
+    // The listener is bound to the local computer's first address.
+    unsigned long address = inet_addr(LOCALIP(1).c_str());
+    std::vector<std::string> replies(2);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 2; ++i) {
+        clients.emplace_back([&, i] {
+            SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+            sockaddr_in a = peer::at(address, port);
+            if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+                peer::sendAll(s, "client" + std::to_string(i));
+                shutdown(s, 1);
+                replies[i] = peer::recvAll(s);
+            }
+            closesocket(s);
+        });
+        Sleep(50);  // the first client is accepted first
+    }
+    int a = ACCEPTTCP(server), b = ACCEPTTCP(server);
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, server);
+    EXPECT_EQ(RECEIVETCP(a, 100), "client0");
+    EXPECT_EQ(RECEIVETCP(b, 100), "client1");
+    SENDTCP(a, "to0");
+    SENDTCP(b, "to1");
+    CLOSETCP(a);
+    CLOSETCP(b);
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(replies[0], "to0");
+    EXPECT_EQ(replies[1], "to1");
+    CLOSETCP(server);
+    // A closed listener accepts nothing, and the call does not wait.
+    int none = ACCEPTTCP(server);
+    expectNotOpen(none, "accept on a closed listener");
+}
+
+TEST(Udp, RoundTripAndWrongKindCloses) {
+    int port = peer::freePort(SOCK_DGRAM);
+    int h = OPENUDP(port);
+    ASSERT_GT(h, 0);
+    SOCKET mine = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in me = peer::at(peer::loopback(), 0);
+    bind(mine, reinterpret_cast<sockaddr*>(&me), sizeof me);
+    int myPort = peer::portOf(mine);
+
+    CLOSETCP(h);  // the other kind: stays open
+    sockaddr_in to = peer::at(peer::loopback(), port);
+    sendto(mine, "ping", 4, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    // host and port name no filter: the datagram from any sender comes back
+    EXPECT_EQ(RECEIVEUDP(h, "10.9.9.9", 1), "ping");
+
+    SENDUDP(h, "  pong  ", " 127.0.0.1 ", myPort);
+    char buf[100];
+    int n = recv(mine, buf, sizeof buf, 0);
+    EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "pong");
+    closesocket(mine);
+
+    CLOSEUDP(h);
+    EXPECT_EQ(RECEIVEUDP(h, "", 0), "");  // closed: no wait
+    SENDUDP(h, "x", "127.0.0.1", myPort);
+
+    // A TCP handle survives a UDP close.
+    peer::Server server([](SOCKET c) { peer::sendAll(c, "still open"); });
+    int t = OPENTCPCLIENT(server.port(), "", "127.0.0.1");
+    CLOSEUDP(t);
+    EXPECT_EQ(RECEIVETCP(t, 100), "still open");
+    CLOSETCP(t);
+}
+
+TEST(Handles, FreeAndBadNumbersDoNothing) {
+    for (int h : {0, -1, -32768, 32767, 32768, 1 << 30}) {
+        SCOPED_TRACE(h);
+        expectNotOpen(h, "free number");
+        SENDTCP(h, "x");
+        SENDUDP(h, "x", "127.0.0.1", 9);
+        CLOSETCP(h);
+        CLOSEUDP(h);
+        EXPECT_EQ(RECEIVEUDP(h, "127.0.0.1", 9), "");
+    }
+}
+
+// Runs in its own CTest entry (win32-net-timeout): a silent peer holds the
+// receive for the whole time-out of 58.6 s.
+TEST(Timeout, DISABLED_SilentPeerEndsAfterTheWait) {
+    std::atomic<bool> done{false};
+    peer::Server server([&](SOCKET) {
+        while (!done) Sleep(50);
+    });
+    int h = OPENTCPCLIENT(server.port(), "", "127.0.0.1");
+    std::string got = "x";
+    double s = seconds([&] { got = RECEIVETCP(h, 10); });
+    EXPECT_EQ(got, "");
+    EXPECT_GT(s, 58.0);
+    EXPECT_LT(s, 62.0);
+    done = true;
+    CLOSETCP(h);
+}
