@@ -1,0 +1,219 @@
+// The common dialogs and the folder browser, owned by the caller's active window.
+#include <windows.h>
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "frame/vb.hpp"
+#include "ui/dialogs.hpp"
+
+using vb::Integer;
+using vb::Long;
+
+namespace zl {
+
+#pragma pack(push, 1)
+struct FontChoice {
+    char FaceName[255];
+    char padding;
+    std::int32_t Size, Bold, Italic, Underline, StrikeOut, Color;
+};
+#pragma pack(pop)
+static_assert(sizeof(FontChoice) == 280);
+static_assert(offsetof(FontChoice, Size) == 256 && offsetof(FontChoice, Color) == 276);
+
+}  // namespace zl
+
+// The system's record sizes as the callers of this library's era know them.
+static_assert(offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == 76);  // OPENFILENAME_SIZE_VERSION_400A
+static_assert(sizeof(PRINTDLGA) == 66);
+static_assert(sizeof(PAGESETUPDLGA) == 84);
+static_assert(sizeof(CHOOSECOLORA) == 36);
+static_assert(sizeof(CHOOSEFONTA) == 60);
+static_assert(sizeof(LOGFONTA) == 60);
+
+namespace {
+
+// Kept between printer dialogs; the library never frees them.
+HGLOBAL printerDevMode = nullptr;
+HGLOBAL printerDevNames = nullptr;
+
+using FileDialog = BOOL(WINAPI*)(LPOPENFILENAMEA);
+
+Long fileDialog(FileDialog dialog, Long defaultFlags, bool saveFilter, const char* title, BSTR* fileName,
+                const char* initialDir, const char* filter, const char* defaultExt, Long* flags) {
+    if (flags && *flags == 0) *flags = defaultFlags;
+    std::string filterText = saveFilter ? zl::dialogFilter(vb::byval(filter), 259) : zl::dialogFilter(vb::byval(filter));
+    std::string dir(vb::byval(initialDir));
+    if (dir.empty()) {
+        char cwd[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, cwd);
+        dir = cwd;
+    }
+    std::string file = zl::fixedBuffer(vb::byref(fileName), 260);
+    std::string fileTitle(260, '\0');
+    std::string dirBuf = zl::fixedBuffer(dir, 260);
+    std::string titleBuf = zl::fixedBuffer(vb::byval(title), 260);
+    std::string extBuf = zl::fixedBuffer(vb::byval(defaultExt), 256);
+
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = 76;  // without the fields Windows 2000 added
+    ofn.hwndOwner = GetActiveWindow();
+    ofn.lpstrFilter = vb::byval(filter).empty() ? nullptr : filterText.data();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = 260;
+    ofn.lpstrFileTitle = fileTitle.data();
+    ofn.nMaxFileTitle = 260;
+    ofn.lpstrInitialDir = dirBuf.data();
+    ofn.lpstrTitle = vb::byval(title).empty() ? nullptr : titleBuf.data();
+    ofn.Flags = flags ? static_cast<DWORD>(*flags) : static_cast<DWORD>(defaultFlags);
+    ofn.lpstrDefExt = extBuf.data();
+    BOOL result = dialog(&ofn);
+    vb::fpuReset();
+    if (flags) *flags = static_cast<Long>(ofn.Flags);
+    if (result > 0) vb::store(fileName, std::string_view(file.c_str()));
+    return result;
+}
+
+}  // namespace
+
+ZL_EXPORT Long __stdcall ZLGETOPENFILEDLG(const char* title, BSTR* fileName, const char* initialDir, const char* filter,
+                                         const char* defaultExt, Long* flags) {
+    return vb::guard<Long>(0, [&] {
+        return fileDialog(GetOpenFileNameA, OFN_FILEMUSTEXIST, false, title, fileName, initialDir, filter, defaultExt, flags);
+    });
+}
+
+ZL_EXPORT Long __stdcall ZLGETSAVEFILEDLG(const char* title, BSTR* fileName, const char* initialDir, const char* filter,
+                                         const char* defaultExt, Long* flags) {
+    return vb::guard<Long>(0, [&] {
+        return fileDialog(GetSaveFileNameA, OFN_OVERWRITEPROMPT, true, title, fileName, initialDir, filter, defaultExt, flags);
+    });
+}
+
+ZL_EXPORT Long __stdcall ZLGETPRINTERDLG(Long* flags, Long* dc, Integer* copies, Integer* fromPage, Integer* toPage,
+                                        Integer minPage, Integer maxPage) {
+    auto word = [](const Integer* v) { return v ? static_cast<std::uint16_t>(*v) : std::uint16_t{0}; };
+    zl::PageRange pages = zl::clampPages(word(fromPage), word(toPage), static_cast<std::uint16_t>(minPage),
+                                         static_cast<std::uint16_t>(maxPage));
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = GetActiveWindow();
+    pd.hDevMode = printerDevMode;
+    pd.hDevNames = printerDevNames;
+    pd.Flags = static_cast<DWORD>(flags ? *flags : 0) | PD_SHOWHELP;
+    pd.nCopies = word(copies);
+    pd.nFromPage = pages.from;
+    pd.nToPage = pages.to;
+    pd.nMinPage = static_cast<std::uint16_t>(minPage);
+    pd.nMaxPage = static_cast<std::uint16_t>(maxPage);
+    BOOL ok = PrintDlgA(&pd);
+    vb::fpuReset();
+    if (!ok) return 0;
+    if (dc) *dc = static_cast<Long>(reinterpret_cast<std::uintptr_t>(pd.hDC));
+    if (copies) *copies = static_cast<Integer>(pd.nCopies);
+    if (fromPage) *fromPage = static_cast<Integer>(pd.nFromPage);
+    if (toPage) *toPage = static_cast<Integer>(pd.nToPage);
+    if (flags) *flags = static_cast<Long>(pd.Flags);
+    printerDevMode = pd.hDevMode;
+    printerDevNames = pd.hDevNames;
+    return 1;
+}
+
+ZL_EXPORT void __stdcall ZLGETPRINTERSETUPDLG() {
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = GetActiveWindow();
+    pd.hDevMode = printerDevMode;
+    pd.hDevNames = printerDevNames;
+    pd.Flags = PD_PRINTSETUP | PD_SHOWHELP;
+    if (PrintDlgA(&pd)) {
+        printerDevMode = pd.hDevMode;
+        printerDevNames = pd.hDevNames;
+    }
+    vb::fpuReset();
+}
+
+ZL_EXPORT void __stdcall ZLGETPAGESETUPDLG() {
+    PAGESETUPDLGA ps{};
+    ps.lStructSize = sizeof ps;
+    ps.hwndOwner = GetActiveWindow();
+    PageSetupDlgA(&ps);
+    vb::fpuReset();
+}
+
+ZL_EXPORT Long __stdcall ZLGETCOLORDLG() {
+    COLORREF custom[16] = {};
+    CHOOSECOLORA cc{};
+    cc.lStructSize = sizeof cc;
+    cc.hwndOwner = GetActiveWindow();
+    cc.lpCustColors = custom;
+    ChooseColorA(&cc);
+    vb::fpuReset();
+    return cc.rgbResult ? static_cast<Long>(cc.rgbResult) : -1;
+}
+
+ZL_EXPORT void __stdcall ZLGETFONTDLG(zl::FontChoice* font) {
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(LOGFONTA));
+    if (!block) return;
+    auto* lf = static_cast<LOGFONTA*>(GlobalLock(block));
+    if (!lf) {
+        GlobalFree(block);
+        return;
+    }
+    LOGFONTA start{};
+    start.lfWeight = FW_NORMAL;
+    start.lfCharSet = DEFAULT_CHARSET;
+    start.lfPitchAndFamily = FF_ROMAN;
+    std::strcpy(start.lfFaceName, "Times New Roman");
+    *lf = start;
+    CHOOSEFONTA cf{};
+    cf.lStructSize = sizeof cf;
+    cf.hwndOwner = GetActiveWindow();
+    cf.lpLogFont = lf;
+    cf.iPointSize = 120;
+    cf.Flags = CF_SCREENFONTS | CF_PRINTERFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS | CF_LIMITSIZE | CF_FORCEFONTEXIST;
+    cf.rgbColors = 0;
+    cf.nFontType = REGULAR_FONTTYPE;
+    cf.nSizeMin = 6;
+    cf.nSizeMax = 72;
+    if (ChooseFontA(&cf) && font) {
+        LOGFONTA chosen = *lf;
+        std::string face = zl::fontFaceField(chosen.lfFaceName, sizeof chosen.lfFaceName);
+        std::memcpy(font->FaceName, face.data(), 255);
+        font->Size = chosen.lfHeight;
+        font->Bold = chosen.lfWeight == FW_BOLD ? 1 : 0;
+        font->Italic = chosen.lfItalic;
+        font->Underline = chosen.lfUnderline;
+        font->StrikeOut = chosen.lfStrikeOut;
+        font->Color = static_cast<std::int32_t>(cf.rgbColors);
+    }
+    vb::fpuReset();
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+ZL_EXPORT BSTR __stdcall ZLGETFOLDERDLG() {
+    return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
+        static char prompt[] = "Bitte w\xE4hlen Sie ein Laufwerk oder Verzeichnis aus.";
+        BROWSEINFOA bi{};
+        bi.hwndOwner = GetActiveWindow();
+        bi.lpszTitle = prompt;
+        bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
+        LPITEMIDLIST item = SHBrowseForFolderA(&bi);
+        vb::fpuReset();
+        if (!item) return nullptr;
+        char path[MAX_PATH] = {};
+        if (!SHGetPathFromIDListA(item, path)) path[0] = 0;
+        CoTaskMemFree(item);
+        std::string_view p(path);
+        while (!p.empty() && p.front() == ' ') p.remove_prefix(1);
+        while (!p.empty() && p.back() == ' ') p.remove_suffix(1);
+        return vb::result(p);
+    });
+}
