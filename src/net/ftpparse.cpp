@@ -191,4 +191,19 @@ std::string downloadProgress(std::int64_t done, std::int64_t size) {
     return cut(std::to_string(done) + " von " + std::to_string(size), 200);
 }
 
+HostPort splitHost(std::string_view host) {
+    auto colon = host.find(':');
+    if (colon == std::string_view::npos) return {std::string(host), 21};
+    HostPort hp{std::string(host.substr(0, colon)), -1};
+    std::string_view digits = host.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5) return hp;
+    int port = 0;
+    for (char c : digits) {
+        if (!isDigit(c)) return hp;
+        port = port * 10 + (c - '0');
+    }
+    if (port >= 1 && port <= 65535) hp.port = port;
+    return hp;
+}
+
 }  // namespace zl::ftp

@@ -85,6 +85,14 @@ bool hasLineBreak(std::string_view text);
 std::string uploadProgress(std::int64_t done, std::int64_t size);
 std::string downloadProgress(std::int64_t done, std::int64_t size);
 
+// A host as "name" or "name:port": the port is 21 without ":", and -1 when the
+// text after ":" is not a port number (1 to 65535).
+struct HostPort {
+    std::string name;
+    int port = 21;
+};
+HostPort splitHost(std::string_view host);
+
 // Trimming of spaces (byte 32 only) at both ends.
 std::string_view trimSpaces(std::string_view text);
 

@@ -198,3 +198,22 @@ TEST(FtpText, ArgumentsProgressAndTrimming) {
     EXPECT_EQ(trimSpaces("  a b \t "), "a b \t");
     EXPECT_EQ(trimSpaces("   "), "");
 }
+
+TEST(FtpText, HostWithPort) {
+    struct Row {
+        const char* host;
+        const char* name;
+        int port;
+    } rows[] = {
+        {"ftp.example.com", "ftp.example.com", 21}, {"127.0.0.1:2121", "127.0.0.1", 2121},
+        {"h:1", "h", 1},       {"h:65535", "h", 65535},  {"h:65536", "h", -1}, {"h:0", "h", -1},
+        {"h:", "h", -1},       {"h:21x", "h", -1},       {"h:-5", "h", -1},    {"h:000021", "h", -1},
+        {":2121", "", 2121},   {"", "", 21},
+    };
+    for (const auto& r : rows) {
+        HostPort hp = splitHost(r.host);
+        EXPECT_EQ(hp.name, r.name) << r.host;
+        EXPECT_EQ(hp.port, r.port) << r.host;
+    }
+}
+

@@ -1,0 +1,549 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "files/errors.hpp"
+#include "frame/calllayer.hpp"
+#include "frame/vb.hpp"
+#include "net/ftpclient.hpp"
+#include "net/handles.hpp"
+#include "net/netlayer.hpp"
+
+namespace zl::ftp {
+
+namespace {
+
+constexpr int kTimeout = 60000;
+
+// ---- the connection layer, as the client uses it ----------------------------
+namespace link {
+
+struct Opened {
+    int handle = -1;
+    int error = 0;
+};
+
+Opened openTcp(std::string_view host, int port) {
+    int h = handles::reserve(handles::Kind::Tcp);
+    if (h == 0) return {-1, net::kInUse};
+    int err = net::NETOPENTCP(h, host, port, {}, false, kTimeout);
+    if (err) return {-1, err};
+    return {h, 0};
+}
+
+bool send(int handle, std::string_view bytes) { return net::NETSEND(handle, bytes); }
+
+struct Read {
+    std::string text;
+    bool failed = false;  // the layer noted an error (time-out, not open)
+};
+
+Read readLine(int handle) {
+    Read r{net::NETREADLINE(handle), false};
+    r.failed = net::NETLASTERROR() != 0;
+    return r;
+}
+
+Read recv(int handle, long n) {
+    Read r{net::NETRECV(handle, n), false};
+    r.failed = net::NETLASTERROR() != 0;
+    return r;
+}
+
+void close(int handle) { net::NETCLOSE(handle, net::CloseKind::Any); }
+
+}  // namespace link
+constexpr DWORD kBlock = 8192;
+
+// ---- the last reply ----------------------------------------------------------
+std::int32_t lastReplyCode = 0;
+vb::OwnedString lastReplyText;
+
+// ---- commands and replies ------------------------------------------------------
+
+// A command goes out in one piece with CR LF. False when the send failed.
+bool command(int handle, std::string_view text) {
+    std::string line(text);
+    line += "\r\n";
+    return link::send(handle, line);
+}
+
+// An argument with a line break would smuggle in a second command: refuse it
+// before anything is sent.
+bool refuseLineBreaks(std::initializer_list<std::string_view> args) {
+    for (auto a : args) {
+        if (hasLineBreak(a)) {
+            FTPSETSTATUS(statusLine(0, "Line break in argument"));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string oneLine(int handle) { return link::readLine(handle).text; }
+
+std::string wholeReply(int handle) {
+    std::string line = oneLine(handle);
+    while (hasContinuation(line)) line = oneLine(handle);
+    return line;
+}
+
+// Reads until a line with the wanted code; every line is recorded. A refusal
+// (4xx/5xx without continuation) ends the wait at once instead of waiting out
+// the time-out.
+bool searchFor(int handle, int wanted, std::string* found = nullptr) {
+    for (;;) {
+        std::string line = oneLine(handle);
+        FTPSETSTATUS(line);
+        if (line.empty()) return false;
+        if (FTPREPLYCODE(line) == wanted) {
+            if (found) *found = std::move(line);
+            return true;
+        }
+        if (isRefusal(line)) return false;
+    }
+}
+
+// After the data connection of an accepted transfer is dropped early, the
+// server still owes its completion reply; read it so that it does not answer
+// the next command.
+void drainCompletion(int handle, int transferCode) {
+    if (transferCode >= 100 && transferCode <= 199) (void)oneLine(handle);
+}
+
+struct WaitCursor {
+    WaitCursor() {
+        HANDLE wait = LoadImageA(nullptr, MAKEINTRESOURCEA(32514), IMAGE_CURSOR, 0, 0, 0x9040);
+        SetCursor(static_cast<HCURSOR>(wait));
+    }
+    ~WaitCursor() { SetCursor(nullptr); }
+};
+
+// ---- local files -------------------------------------------------------------
+
+std::string localName(std::string_view name) {
+    std::string n(trimSpaces(name));
+    if (n.size() > 255) n.resize(255);
+    return n;
+}
+
+// A local file opened under a number of the library's handle numbering.
+class LocalFile {
+public:
+    LocalFile() = default;
+    LocalFile(const LocalFile&) = delete;
+    LocalFile& operator=(const LocalFile&) = delete;
+    ~LocalFile() { close(); }
+
+    // Opens as the library opens its files: read/write, no sharing, then read
+    // only; or, with `createNew`, a new file that must not exist yet. The
+    // library's error number on failure, else 0.
+    int open(const std::string& name, bool createNew) {
+        if (name.empty() || name.find_first_of("*?") != std::string::npos) return 64;
+        number_ = handles::reserve(handles::Kind::DiskFile);
+        if (number_ == 0) return zl::localFileError(ERROR_TOO_MANY_OPEN_FILES);
+        auto attempt = [&](DWORD access, DWORD disposition) {
+            return winCall([&] {
+                return CreateFileA(name.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+            });
+        };
+        auto r = createNew ? attempt(GENERIC_READ | GENERIC_WRITE, CREATE_NEW)
+                           : attempt(GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+        if (r.value == INVALID_HANDLE_VALUE && !createNew) r = attempt(GENERIC_READ, OPEN_ALWAYS);
+        if (r.value == INVALID_HANDLE_VALUE) {
+            handles::release(number_);
+            number_ = 0;
+            return zl::localOpenError(name, r.error ? r.error : ERROR_ACCESS_DENIED);
+        }
+        file_ = r.value;
+        handles::attach(number_, reinterpret_cast<std::uintptr_t>(file_), name);
+        return 0;
+    }
+
+    HANDLE get() const { return file_; }
+
+    std::int64_t size() const {
+        LARGE_INTEGER s{};
+        return GetFileSizeEx(file_, &s) ? s.QuadPart : 0;
+    }
+
+    bool read(char* into, DWORD count) {
+        DWORD got = 0;
+        auto r = winCall([&] { return ReadFile(file_, into, count, &got, nullptr); });
+        return r.value && got == count;
+    }
+
+    bool write(const char* from, DWORD count) {
+        DWORD put = 0;
+        auto r = winCall([&] { return WriteFile(file_, from, count, &put, nullptr); });
+        return r.value && put == count;
+    }
+
+    void close() {
+        if (number_ == 0) return;
+        winCall([&] { return CloseHandle(file_); });
+        handles::release(number_);
+        number_ = 0;
+        file_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    int number_ = 0;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+};
+
+// A plain file as the transfers look for one: not a folder, not hidden, not a
+// system file.
+bool plainFileExists(const std::string& name) {
+    WIN32_FIND_DATAA fd;
+    auto r = winCall([&] { return FindFirstFileA(name.c_str(), &fd); });
+    if (r.value == INVALID_HANDLE_VALUE) return false;
+    bool found = false;
+    do {
+        std::string_view n(fd.cFileName);
+        if (n == "." || n == "..") continue;
+        if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+        found = true;
+    } while (!found && FindNextFileA(r.value, &fd));
+    FindClose(r.value);
+    return found;
+}
+
+// The folder part of a local name, with its separator ("" for a bare name).
+std::string localFolder(const std::string& name) {
+    auto cut = name.find_last_of("\\/:");
+    return cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+}
+
+// Whether an existing local file could be replaced: not read-only and not in use.
+// 0 when it can (or does not exist); otherwise the reason as a status line.
+std::string replaceProblem(const std::string& name) {
+    auto attrs = winCall([&] { return GetFileAttributesA(name.c_str()); });
+    if (attrs.value == INVALID_FILE_ATTRIBUTES) return {};
+    if (attrs.value & FILE_ATTRIBUTE_DIRECTORY) return statusLine(zl::localOpenError(name, ERROR_ACCESS_DENIED), "Local File Open Error");
+    if (attrs.value & FILE_ATTRIBUTE_READONLY) return statusLine(0, "Local File Can't be deleted");
+    auto probe = winCall([&] {
+        return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    });
+    if (probe.value == INVALID_HANDLE_VALUE) return statusLine(0, "Local File Can't be deleted");
+    CloseHandle(probe.value);
+    return {};
+}
+
+void setProgress(HWND window, const std::string& text) {
+    SetWindowTextA(window, text.c_str());
+    UpdateWindow(window);
+}
+
+}  // namespace
+
+// ---- last reply and setting ----------------------------------------------------
+
+void FTPSETSTATUS(std::string_view line) {
+    Status s = statusOf(line);
+    lastReplyText.assign(s.text);
+    lastReplyCode = s.code;
+}
+
+Status lastReply() { return {lastReplyCode, lastReplyText.str()}; }
+
+std::string anonymousPassword() {
+    char buf[1024];
+    DWORD n = GetEnvironmentVariableA("ZORLIT_FTP_ANONYMOUS_PASSWORD", buf, sizeof buf);
+    if (n > 0 && n < sizeof buf) return std::string(buf, n);
+    return "mirth";
+}
+
+// ---- control connection -------------------------------------------------------
+
+int connect(std::string_view host, std::string_view user, std::string_view password) {
+    WaitCursor cursor;
+    std::string_view u = trimSpaces(user), p = trimSpaces(password);
+    std::string pass = p.empty() ? anonymousPassword() : std::string(p);
+    if (refuseLineBreaks({u, pass})) return -1;
+    HostPort hp = splitHost(trimSpaces(host));
+    if (hp.port < 0) {
+        FTPSETSTATUS(statusLine(57, "Unable to open socket"));
+        return -1;
+    }
+    link::Opened c = link::openTcp(hp.name, hp.port);
+    if (c.error) {
+        FTPSETSTATUS(statusLine(c.error, "Unable to open socket"));
+        return -1;
+    }
+    for (;;) {
+        std::string line = oneLine(c.handle);
+        if (FTPREPLYCODE(line) != 220) {
+            FTPSETSTATUS(line);
+            link::close(c.handle);
+            return -1;
+        }
+        if (!hasContinuation(line)) break;
+    }
+    command(c.handle, u.empty() ? std::string("USER anonymous") : "USER " + std::string(u));
+    std::string reply = wholeReply(c.handle);
+    if (FTPREPLYCODE(reply) == 331) {
+        command(c.handle, "PASS " + pass);
+        reply = wholeReply(c.handle);
+    }
+    FTPSETSTATUS(reply);
+    if (FTPREPLYCODE(reply) == 230) return c.handle;
+    link::close(c.handle);
+    return -1;
+}
+
+void quit(int handle) {
+    command(handle, "QUIT");
+    FTPSETSTATUS(wholeReply(handle));
+    link::close(handle);
+}
+
+int FTPCWD(int handle, std::string_view dir) {
+    if (refuseLineBreaks({dir})) return 0;
+    command(handle, "CWD " + std::string(dir));
+    return searchFor(handle, 250) ? 1 : 0;
+}
+
+std::string currentDir(int handle) {
+    command(handle, "PWD");
+    std::string line;
+    if (!searchFor(handle, 257, &line)) return {};
+    return quotedPath(line);
+}
+
+int simpleCommand(int handle, std::string_view verb, std::string_view name, int success) {
+    std::string_view n = trimSpaces(name);
+    if (refuseLineBreaks({n})) return 0;
+    command(handle, std::string(verb) + " " + std::string(n));
+    std::string line = oneLine(handle);
+    FTPSETSTATUS(line);
+    return FTPREPLYCODE(line) == success ? 1 : 0;
+}
+
+int rename(int handle, std::string_view oldName, std::string_view newName) {
+    std::string_view from = trimSpaces(oldName), to = trimSpaces(newName);
+    if (refuseLineBreaks({from, to})) return 0;
+    command(handle, "RNFR " + std::string(from));
+    std::string line = oneLine(handle);
+    int result = 0;
+    if (FTPREPLYCODE(line) == 350) {
+        command(handle, "RNTO " + std::string(to));
+        line = oneLine(handle);
+        result = FTPREPLYCODE(line) == 250 ? 1 : 0;
+    }
+    FTPSETSTATUS(line);
+    return result;
+}
+
+// ---- data connections and listings ----------------------------------------------
+
+void FTPSETTYPE(int handle, bool ascii) {
+    command(handle, ascii ? "TYPE A" : "TYPE I");
+    FTPSETSTATUS(oneLine(handle));
+}
+
+int FTPPASSIVE(int handle, std::string_view host) {
+    command(handle, "PASV");
+    std::string line;
+    for (;;) {
+        line = oneLine(handle);
+        if (line.empty()) return -1;
+        if (FTPREPLYCODE(line) == 227) break;
+        if (isRefusal(line)) {
+            FTPSETSTATUS(line);
+            return -1;
+        }
+    }
+    // The server's own address in the reply is not used: the caller's host is.
+    link::Opened d = link::openTcp(splitHost(host).name, passivePort(line));
+    return d.error ? -1 : d.handle;
+}
+
+std::vector<std::string> FTPLIST(int handle, std::string_view host) {
+    std::vector<std::string> lines;
+    int data = FTPPASSIVE(handle, host);
+    if (data == -1) return lines;
+    FTPSETTYPE(handle, true);
+    bool ok = command(handle, "LIST");
+    link::Read first = ok ? link::readLine(handle) : link::Read{{}, true};
+    if (!first.failed && isRefusal(first.text)) {
+        // Refused: no listing will come over the data connection.
+        link::close(data);
+        FTPSETSTATUS(first.text);
+        return lines;
+    }
+    ok = ok && !first.failed;
+    while (ok) {
+        link::Read r = link::readLine(data);
+        if (r.failed || trimSpaces(r.text).empty()) break;
+        if (!isDotEntry(r.text)) lines.push_back(std::move(r.text));
+    }
+    std::string done = oneLine(handle);
+    link::close(data);
+    FTPSETSTATUS(done);
+    return lines;
+}
+
+// ---- transfers -------------------------------------------------------------------
+
+int FTPWALKPATH(int handle, std::string_view path) {
+    for (const std::string& step : walkSteps(path))
+        if (!FTPCWD(handle, step)) return 0;
+    return 1;
+}
+
+int upload(int handle, std::intptr_t window, std::string_view host, std::string_view remoteFile,
+           std::string_view localFile, int mode) {
+    std::string_view remote = trimSpaces(remoteFile);
+    std::string local = localName(localFile);
+    if (refuseLineBreaks({remote})) return 0;
+    RemotePath rp = splitRemote(remote);
+    if (remote.find('/') != std::string_view::npos && !FTPWALKPATH(handle, rp.folder)) return 0;
+    if (!plainFileExists(local)) {
+        FTPSETSTATUS(statusLine(1, "Local File Not Found"));
+        return 0;
+    }
+    LocalFile file;
+    if (int err = file.open(local, false)) {
+        FTPSETSTATUS(statusLine(err, "Local File Access Error"));
+        return 0;
+    }
+    FTPSETTYPE(handle, mode == 1);
+    int data = FTPPASSIVE(handle, trimSpaces(host));
+    if (data == -1) return 0;
+    command(handle, "STOR " + rp.name);
+    std::string reply = oneLine(handle);
+    int storCode = FTPREPLYCODE(reply);
+    if (storCode < 100 || storCode > 299) {
+        link::close(data);
+        FTPSETSTATUS(reply);
+        return 0;
+    }
+    const std::int64_t size = file.size();
+    std::string block(kBlock, '\0');
+    bool broken = false;
+    const std::int64_t full = size / kBlock;
+    for (std::int64_t i = 1; i <= full && !broken; ++i) {
+        broken = !file.read(block.data(), kBlock) || !link::send(data, block);
+        if (!broken && window > 0) setProgress(reinterpret_cast<HWND>(window), uploadProgress(kBlock * i, size));
+    }
+    if (DWORD rest = static_cast<DWORD>(size % kBlock); rest && !broken) {
+        broken = !file.read(block.data(), rest) || !link::send(data, std::string_view(block.data(), rest));
+    }
+    link::close(data);
+    if (broken) {
+        file.close();
+        drainCompletion(handle, storCode);
+        FTPSETSTATUS(statusLine(0, "Transfer incomplete"));
+        return 0;
+    }
+    std::string done = oneLine(handle);
+    file.close();
+    if (FTPREPLYCODE(done) == 226) {
+        FTPSETSTATUS(done);
+        return 1;
+    }
+    FTPSETSTATUS(statusLine(FTPREPLYCODE(done), "Unable to upload file."));
+    return 0;
+}
+
+int download(int handle, std::intptr_t window, std::string_view host, std::string_view remoteFile,
+             std::string_view localFile, int mode) {
+    std::string_view remote = trimSpaces(remoteFile);
+    std::string local = localName(localFile);
+    if (refuseLineBreaks({remote})) return 0;
+    RemotePath rp = splitRemote(remote);
+    if (remote.find('/') != std::string_view::npos && !FTPWALKPATH(handle, rp.folder)) return 0;
+    int data = FTPPASSIVE(handle, trimSpaces(host));
+    if (data == -1) return 0;
+    FTPSETTYPE(handle, mode == 1);
+
+    command(handle, "SIZE " + rp.name);
+    auto sized = sizeReply(oneLine(handle));
+    command(handle, "RETR " + rp.name);
+    std::string reply = oneLine(handle);
+    int retrCode = FTPREPLYCODE(reply);
+    if (retrCode > 299) {
+        link::close(data);
+        FTPSETSTATUS(reply);
+        return 0;
+    }
+    auto giveUp = [&](const std::string& status) {
+        link::close(data);
+        drainCompletion(handle, retrCode);
+        FTPSETSTATUS(status);
+        return 0;
+    };
+
+    // The data goes into a new file beside the local one, which is replaced
+    // only by a complete transfer: a failed download never costs the old file.
+    if (std::string problem = replaceProblem(local); !problem.empty()) return giveUp(problem);
+    if (local.empty() || local.find_first_of("*?") != std::string::npos)
+        return giveUp(statusLine(64, "Local File Open Error"));
+    LocalFile part;
+    std::string partName;
+    int err = zl::localFileError(ERROR_FILE_EXISTS);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char tail[64];
+        std::snprintf(tail, sizeof tail, "~zl%lx%lx%x.part", GetCurrentProcessId(), GetTickCount(), attempt);
+        partName = localFolder(local) + tail;
+        if (GetFileAttributesA(partName.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        err = part.open(partName, true);
+        break;
+    }
+    if (err) return giveUp(statusLine(err, "Local File Open Error"));
+
+    bool known = sized.has_value();
+    std::int64_t size = 0;
+    if (sized) {
+        size = *sized;
+    } else {
+        RetrCount rc = retrCount(reply);
+        size = rc.value;
+        known = rc.named;
+    }
+
+    std::int64_t received = 0, total = 0;
+    bool writeFailed = false;
+    for (;;) {
+        link::Read r = link::recv(data, kBlock);
+        if (r.text.empty()) break;
+        if (!part.write(r.text.data(), static_cast<DWORD>(r.text.size()))) {
+            writeFailed = true;
+            break;
+        }
+        received += static_cast<std::int64_t>(r.text.size());
+        total = std::min(received, size);
+        if (window != 0) setProgress(reinterpret_cast<HWND>(window), downloadProgress(total, size));
+    }
+    if (writeFailed) {
+        part.close();
+        DeleteFileA(partName.c_str());
+        return giveUp(statusLine(0, "Local File Write Error"));
+    }
+    std::string done = oneLine(handle);
+    link::close(data);
+    part.close();
+
+    int doneCode = FTPREPLYCODE(done);
+    bool completed = doneCode == 226 || doneCode == 250;
+    // In TYPE A a server may widen line ends, so only a short transfer is
+    // incomplete there; in TYPE I the count must match exactly.
+    bool whole = !known || received == size || (mode == 1 && received > size);
+    if (completed && whole) {
+        auto moved = winCall([&] { return MoveFileExA(partName.c_str(), local.c_str(), MOVEFILE_REPLACE_EXISTING); });
+        if (moved.value) {
+            FTPSETSTATUS(done);
+            return 1;
+        }
+        DeleteFileA(partName.c_str());
+        FTPSETSTATUS(statusLine(0, "Local File Can't be deleted"));
+        return 0;
+    }
+    DeleteFileA(partName.c_str());
+    FTPSETSTATUS(completed ? statusLine(0, "Transfer incomplete") : done);
+    return 0;
+}
+
+}  // namespace zl::ftp

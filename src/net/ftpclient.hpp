@@ -1,0 +1,41 @@
+// The FTP client on the connection layer: the last reply, the reply readings,
+// login, directory commands, listings and transfers. The exports in
+// exports_ftp.cpp are thin wrappers around these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/ftpparse.hpp"
+
+namespace zl::ftp {
+
+// The last reply, one for the whole library.
+void FTPSETSTATUS(std::string_view line);
+Status lastReply();
+
+// The password for anonymous logins, read at each use.
+std::string anonymousPassword();
+
+int connect(std::string_view host, std::string_view user, std::string_view password);
+void quit(int handle);
+int FTPCWD(int handle, std::string_view dir);
+std::string currentDir(int handle);
+// MKD, RMD, DELE: one line read and recorded; 1 when its code is `success`.
+int simpleCommand(int handle, std::string_view verb, std::string_view name, int success);
+int rename(int handle, std::string_view oldName, std::string_view newName);
+
+void FTPSETTYPE(int handle, bool ascii);
+int FTPPASSIVE(int handle, std::string_view host);
+std::vector<std::string> FTPLIST(int handle, std::string_view host);
+int FTPWALKPATH(int handle, std::string_view path);
+
+// Progress goes to this window's text when it is not 0 (upload: when above 0).
+int upload(int handle, std::intptr_t window, std::string_view host, std::string_view remoteFile,
+           std::string_view localFile, int mode);
+int download(int handle, std::intptr_t window, std::string_view host, std::string_view remoteFile,
+             std::string_view localFile, int mode);
+
+}  // namespace zl::ftp

@@ -1,0 +1,233 @@
+#!/usr/bin/python3
+"""FTP peers for the FTP tests, on 127.0.0.1 and free ports.
+
+  servers.py start STATE   starts a real server (pyftpdlib) and a scripted one,
+                           writes their ports to STATE/real.port, STATE/scripted.port
+  servers.py stop STATE    stops both
+  servers.py real STATE    (internal) runs the real server in the foreground
+  servers.py scripted STATE (internal) runs the scripted server
+
+Real server: user "zuser" / "zpass" with full rights on STATE/root, anonymous
+read-only on the same folder.
+
+Scripted server: before each connection the test writes STATE/scenario.json:
+  {"greeting": [lines], "replies": {"CWD pub": [lines], "CWD": [lines], ...},
+   "data": {"LIST": "text", "RETR": "text"}, "after": {"RETR": [lines]}}
+A command's replies are looked up by the whole line, then by its verb, then in
+DEFAULTS (USER asks for a password, PASS logs in, ...); other commands get
+"500 Unknown command". PASV opens a data listener and answers 227
+unless the scenario answers PASV itself. For LIST, RETR and STOR the replies are
+sent, then the data goes over the data connection (STOR's is saved as
+STATE/stored.bin), then the "after" lines. Every command line received is
+appended to STATE/commands.txt. Both servers end on their own after an hour.
+"""
+import json
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import threading
+import time
+
+LIFETIME = 3600
+DEFAULTS = {"USER": ["331 Password required"], "PASS": ["230 Logged in"], "TYPE": ["200 Type set"],
+            "CWD": ["250 Okay"], "QUIT": ["221 Bye"]}
+
+
+def write_port(state, name, port):
+    tmp = os.path.join(state, name + ".tmp")
+    with open(tmp, "w") as f:
+        f.write(str(port))
+    os.replace(tmp, os.path.join(state, name))
+
+
+def run_real(state):
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import FTPServer
+    import logging
+
+    logging.basicConfig(level=logging.ERROR)
+    root = os.path.join(state, "root")
+    os.makedirs(root, exist_ok=True)
+    auth = DummyAuthorizer()
+    auth.add_user("zuser", "zpass", root, perm="elradfmwMT")
+    auth.add_anonymous(root)
+
+    class Handler(FTPHandler):
+        authorizer = auth
+        banner = "Zorlit test server ready."
+        masquerade_address = None
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    server.max_cons = 64
+    write_port(state, "real.port", server.socket.getsockname()[1])
+    threading.Timer(LIFETIME, lambda: os._exit(0)).start()
+    server.serve_forever(handle_exit=False)
+
+
+class Session:
+    def __init__(self, state, conn):
+        self.state = state
+        self.conn = conn
+        self.file = conn.makefile("rb")
+        self.listener = None
+        try:
+            with open(os.path.join(state, "scenario.json")) as f:
+                self.scenario = json.load(f)
+        except (OSError, ValueError):
+            self.scenario = {}
+
+    def send(self, lines):
+        for line in lines:
+            self.conn.sendall(line.encode("latin-1") + b"\r\n")
+
+    def log(self, line):
+        with open(os.path.join(self.state, "commands.txt"), "ab") as f:
+            f.write(line + b"\n")
+
+    def replies(self, table, line, verb):
+        t = self.scenario.get(table, {})
+        if line in t:
+            return t[line]
+        if verb in t:
+            return t[verb]
+        return DEFAULTS.get(verb) if table == "replies" else None
+
+    def open_passive(self):
+        if self.listener:
+            self.listener.close()
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(1)
+        self.listener.settimeout(30)
+        p = self.listener.getsockname()[1]
+        return "227 Entering Passive Mode (127,0,0,1,%d,%d)." % (p // 256, p % 256)
+
+    def data_connection(self):
+        if not self.listener:
+            return None
+        try:
+            conn, _ = self.listener.accept()
+        except OSError:
+            return None
+        self.listener.close()
+        self.listener = None
+        return conn
+
+    def run(self):
+        self.send(self.scenario.get("greeting", ["220 Scripted server ready"]))
+        while True:
+            raw = self.file.readline()
+            if not raw:
+                return
+            self.log(raw.rstrip(b"\r\n"))
+            line = raw.rstrip(b"\r\n").decode("latin-1")
+            verb = line.split(" ", 1)[0].upper()
+            answer = self.replies("replies", line, verb)
+            if verb == "PASV" and answer is None:
+                self.send([self.open_passive()])
+                continue
+            if verb in ("LIST", "RETR", "STOR"):
+                answer = answer if answer is not None else ["150 Here it comes"]
+                self.send(answer)
+                if answer and answer[-1][:1] in ("4", "5"):
+                    continue  # refused: no data, no completion reply
+                data = self.data_connection()
+                if data:
+                    if verb == "STOR":
+                        got = b""
+                        while True:
+                            chunk = data.recv(65536)
+                            if not chunk:
+                                break
+                            got += chunk
+                        with open(os.path.join(self.state, "stored.bin"), "wb") as f:
+                            f.write(got)
+                    else:
+                        text = self.replies("data", line, verb) or ""
+                        data.sendall(text.encode("latin-1"))
+                    data.close()
+                after = self.replies("after", line, verb)
+                self.send(after if after is not None else ["226 Transfer complete"])
+                continue
+            if answer is None:
+                answer = ["500 Unknown command"]
+            self.send(answer)
+            if verb == "QUIT" or self.scenario.get("close_after") == line:
+                return
+
+
+def run_scripted(state):
+    server = socket.socket()
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", 0))
+    server.listen(8)
+    write_port(state, "scripted.port", server.getsockname()[1])
+    threading.Timer(LIFETIME, lambda: os._exit(0)).start()
+
+    def serve(conn):
+        try:
+            Session(state, conn).run()
+        except OSError:
+            pass
+        finally:
+            conn.close()
+
+    while True:
+        conn, _ = server.accept()
+        threading.Thread(target=serve, args=(conn,), daemon=True).start()
+
+
+def start(state):
+    # Each run starts from an empty server folder.
+    shutil.rmtree(os.path.join(state, "root"), ignore_errors=True)
+    os.makedirs(os.path.join(state, "root"), exist_ok=True)
+    for name in ("real", "scripted"):
+        port_file = os.path.join(state, name + ".port")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        proc = subprocess.Popen([sys.executable, os.path.abspath(__file__), name, state],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=open(os.path.join(state, name + ".log"), "wb"),
+                                start_new_session=True)
+        with open(os.path.join(state, name + ".pid"), "w") as f:
+            f.write(str(proc.pid))
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        if all(os.path.exists(os.path.join(state, n + ".port")) for n in ("real", "scripted")):
+            return 0
+        time.sleep(0.1)
+    stop(state)
+    sys.stderr.write("FTP test servers did not start\n")
+    return 1
+
+
+def stop(state):
+    for name in ("real", "scripted"):
+        pid_file = os.path.join(state, name + ".pid")
+        try:
+            with open(pid_file) as f:
+                pid = int(f.read())
+            os.kill(pid, signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+        for leftover in (pid_file, os.path.join(state, name + ".port")):
+            if os.path.exists(leftover):
+                os.remove(leftover)
+    return 0
+
+
+if __name__ == "__main__":
+    what, state = sys.argv[1], os.path.abspath(sys.argv[2])
+    os.makedirs(state, exist_ok=True)
+    if what == "start":
+        sys.exit(start(state))
+    if what == "stop":
+        sys.exit(stop(state))
+    if what == "real":
+        run_real(state)
+    if what == "scripted":
+        run_scripted(state)
