@@ -1,0 +1,220 @@
+// Operating system, folders, registry, Office, memory and running a program.
+// Nothing is kept between calls: every answer is asked of Windows afresh.
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/calllayer.hpp"
+#include "frame/vb.hpp"
+#include "sysinfo/osversion.hpp"
+#include "sysinfo/regtext.hpp"
+#include "text/paths.hpp"
+
+namespace {
+
+namespace zs = zl::sysinfo;
+
+zs::VersionFacts versionFacts() {
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    static_assert(sizeof(OSVERSIONINFOA) == 148);
+    zs::VersionFacts v;
+    if (GetVersionExA(&info)) v = {info.dwMajorVersion, info.dwMinorVersion, info.dwPlatformId, info.dwBuildNumber};
+    return v;
+}
+
+struct RegKey {
+    HKEY h = nullptr;
+    ~RegKey() {
+        if (h) RegCloseKey(h);
+    }
+};
+
+// One registry value as text; the missing mark when the key cannot be opened
+// or the value cannot be read. The library only reads, so the key is opened for
+// reading: asking for more would fail under HKEY_LOCAL_MACHINE for any user
+// without administrator rights.
+std::string REGREAD(HKEY root, std::string_view subKey, std::string_view valueName) {
+    const std::string key(zs::trimTrailingSpaces(subKey));
+    const std::string name(valueName);
+    RegKey opened;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened.h) != ERROR_SUCCESS) return std::string(zs::missingMark);
+    std::string buffer(zs::valueBufferSize, zs::valueFiller);
+    DWORD type = REG_SZ;
+    DWORD size = static_cast<DWORD>(buffer.size());
+    const LONG status = RegQueryValueExA(opened.h, name.c_str(), nullptr, &type,
+                                         reinterpret_cast<BYTE*>(buffer.data()), &size);
+    if (status != ERROR_SUCCESS) return std::string(zs::missingMark);
+    return zs::valueText(buffer.data(), size);
+}
+
+HKEY rootKey(vb::Long root) { return reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(root))); }
+
+// A folder from GetWindowsDirectoryA or GetSystemDirectoryA, ending in "\".
+// Should the folder not fit the usual 255 characters, it is asked for again
+// with room for all of it rather than cut; "" when Windows gives nothing.
+template <class Query>
+std::string folderOf(Query query) {
+    std::vector<char> buffer(255);
+    UINT n = query(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = query(buffer.data(), static_cast<UINT>(buffer.size()));
+        if (n >= buffer.size()) return {};
+    }
+    if (n == 0) return {};
+    return zl::appendSlash(std::string_view(buffer.data(), n));
+}
+
+std::string windowsDir() { return folderOf([](char* b, UINT n) { return GetWindowsDirectoryA(b, n); }); }
+
+std::string officeKey(vb::Long version, const char* tail) {
+    return "SOFTWARE\\Microsoft\\Office\\" + std::to_string(version) + ".0\\" + tail;
+}
+
+struct CoTaskText {
+    LPOLESTR p = nullptr;
+    ~CoTaskText() { CoTaskMemFree(p); }
+};
+
+struct ItemList {
+    LPITEMIDLIST p = nullptr;
+    ~ItemList() { CoTaskMemFree(p); }
+};
+
+struct OwnedHandle {
+    HANDLE h = nullptr;
+    ~OwnedHandle() {
+        if (h) zl::winCall([&] { return CloseHandle(h); });
+    }
+};
+
+}  // namespace
+
+ZL_EXPORT vb::Long __stdcall ZLISPLATFORM(vb::Long platform) {
+    return vb::guard<vb::Long>(0, [&] { return zs::isPlatform(platform, versionFacts()) ? -1 : 0; });
+}
+
+ZL_EXPORT BSTR __stdcall ZLOSVERSIONSTR() {
+    return vb::guard<BSTR>(nullptr, [] { return vb::result(zs::osVersionName(versionFacts())); });
+}
+
+ZL_EXPORT BSTR __stdcall ZLGETWINDOWSDIR() {
+    return vb::guard<BSTR>(nullptr, [] { return vb::result(windowsDir()); });
+}
+
+ZL_EXPORT BSTR __stdcall ZLGETSYSTEMDIR() {
+    return vb::guard<BSTR>(nullptr, [] {
+        return vb::result(folderOf([](char* b, UINT n) { return GetSystemDirectoryA(b, n); }));
+    });
+}
+
+ZL_EXPORT BSTR __stdcall ZLGETCOMMONFILESDIR() {
+    return vb::guard<BSTR>(nullptr, [] {
+        const std::string v = REGREAD(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir");
+        if (v.empty() || v == zs::missingMark) return vb::result(windowsDir());
+        return vb::result(zl::appendSlash(v));
+    });
+}
+
+ZL_EXPORT BSTR __stdcall ZLGETAPPDATADIR() {
+    return vb::guard<BSTR>(nullptr, [] {
+        ItemList items;
+        const HRESULT hr = SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &items.p);
+        vb::fpuReset();
+        if (FAILED(hr) || !items.p) return vb::result("");
+        char path[MAX_PATH + 1] = {};
+        const BOOL found = SHGetPathFromIDListA(items.p, path);
+        vb::fpuReset();
+        if (!found) return vb::result("");
+        return vb::result(zs::trimSpaces(std::string_view(path)));
+    });
+}
+
+ZL_EXPORT BSTR __stdcall ZLOFFICEPATH(vb::Long version) {
+    return vb::guard<BSTR>(nullptr, [&] {
+        const std::string key = officeKey(version, "Common\\InstallRoot");
+        std::string v = REGREAD(HKEY_LOCAL_MACHINE, key, "");
+        if (v.empty()) v = REGREAD(HKEY_LOCAL_MACHINE, key, "OfficeBin");
+        return vb::result(v);
+    });
+}
+
+// Access counts as installed when its key exists. Its default value is not
+// asked for: installers need not set one, and a key without it is still there.
+ZL_EXPORT vb::Long __stdcall ZLACCESSINSTALLED(vb::Long version) {
+    return vb::guard<vb::Long>(0, [&] {
+        const std::string key = officeKey(version, "Access");
+        RegKey opened;
+        return RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened.h) == ERROR_SUCCESS ? 1 : 0;
+    });
+}
+
+ZL_EXPORT BSTR __stdcall ZLGETREGVALUESTR(vb::Long root, const char* subKey, const char* valueName) {
+    return vb::guard<BSTR>(nullptr, [&] {
+        return vb::result(REGREAD(rootKey(root), zs::trimSpaces(vb::byval(subKey)), zs::trimSpaces(vb::byval(valueName))));
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLISCOMINTERFACE(BSTR* progId) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        const std::string name(vb::byref(progId));
+        const std::string ansi = name.substr(0, name.find('\0'));
+        if (ansi.empty()) return 0;
+        const int wide = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+        if (wide <= 0) return 0;
+        std::wstring text(static_cast<std::size_t>(wide), L'\0');
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), text.data(), wide);
+        CLSID clsid{};
+        const HRESULT found = CLSIDFromProgID(text.c_str(), &clsid);
+        vb::fpuReset();
+        if (FAILED(found)) clsid = CLSID{};
+        CoTaskText back;
+        const HRESULT named = ProgIDFromCLSID(clsid, &back.p);
+        vb::fpuReset();
+        return SUCCEEDED(named) && back.p && back.p[0] ? -1 : 0;
+    });
+}
+
+ZL_EXPORT vb::Currency __stdcall ZLFREEMEM(vb::Long which) {
+    return vb::guard<vb::Currency>(0, [&]() -> vb::Currency {
+        if (which < 1 || which > 7) return 0;
+        MEMORYSTATUS m{};
+        m.dwLength = sizeof m;
+        GlobalMemoryStatus(&m);
+        const std::uint32_t figures[] = {
+            static_cast<std::uint32_t>(m.dwMemoryLoad),     static_cast<std::uint32_t>(m.dwTotalPhys),
+            static_cast<std::uint32_t>(m.dwAvailPhys),      static_cast<std::uint32_t>(m.dwTotalPageFile),
+            static_cast<std::uint32_t>(m.dwAvailPageFile),  static_cast<std::uint32_t>(m.dwTotalVirtual),
+            static_cast<std::uint32_t>(m.dwAvailVirtual)};
+        // Currency holds the figure times 10000.
+        return static_cast<vb::Currency>(figures[which - 1]) * 10000;
+    });
+}
+
+ZL_EXPORT void __stdcall ZLSHELL(BSTR command, vb::Byte show) {
+    vb::guard([&] {
+        // CreateProcessA may write into its command line, so it gets a copy of
+        // our own; the caller's string is neither changed nor freed.
+        const std::string_view given = vb::bytes(command);
+        std::vector<char> line(given.begin(), given.end());
+        line.push_back('\0');
+        static_assert(sizeof(STARTUPINFOA) == 0x44);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = show;
+        PROCESS_INFORMATION info{};
+        const BOOL started = zl::winCall([&] {
+            return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                                  nullptr, &startup, &info);
+        }).value;
+        if (!started) return;
+        OwnedHandle process{info.hProcess}, thread{info.hThread};
+        zl::winCall([&] { return WaitForSingleObject(info.hProcess, INFINITE); });
+    });
+}
