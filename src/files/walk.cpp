@@ -1,0 +1,162 @@
+#include "files/walk.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "frame/numtext.hpp"
+#include "text/paths.hpp"
+#include "text/strings.hpp"
+
+namespace zl::walk {
+
+unsigned char foldUpper(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    switch (c) {
+        case 0x84: return 0x8E;
+        case 0x94: return 0x99;
+        case 0x81: return 0x9A;
+        case 0x82: return 0x90;
+        case 0xA4: return 0xA5;
+        case 0x86: return 0x8F;
+        case 0x87: return 0x80;
+        default: return c;
+    }
+}
+
+std::string_view rightTrim(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+static void foldInto(std::string& out, std::string_view text) {
+    out.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(foldUpper(static_cast<unsigned char>(text[i])));
+}
+
+Mask::Mask(std::string_view mask) {
+    foldInto(mask_, mask);
+    wild_ = mask_.find_first_of("*?") != std::string::npos;
+}
+
+bool Mask::matches(std::string_view rawName) const {
+    foldInto(name_, rawName);
+    const std::string& name = name_;
+    if (!wild_) return name == mask_;
+    // Positions are 1-based as in the rule; 0 is "before the name" and equals nothing.
+    const std::size_t nameLen = name.size(), maskLen = mask_.size();
+    std::size_t lastDot = name.rfind('.');
+    const std::size_t d = lastDot == std::string::npos ? 0 : lastDot + 1;
+    std::size_t n = 1, m = 1;
+    for (;;) {
+        if (m > maskLen) return n > nameLen;
+        if (n > nameLen) return false;
+        char c = mask_[m - 1];
+        if (c == '?' || (n >= 1 && name[n - 1] == c)) {
+            ++n;
+            ++m;
+            continue;
+        }
+        if (c == '*') {
+            n = d;
+            ++m;
+            if (m < maskLen) continue;
+            return true;
+        }
+        return false;
+    }
+}
+
+bool MATCHMASK(std::string_view name, std::string_view mask) { return Mask(mask).matches(name); }
+
+bool storedLess(std::string_view a, std::string_view b) {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+std::string formatWhole(double value, int digits) {
+    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(digits), '0');
+    double r = std::floor(std::fabs(value) + 0.5);
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", r);
+    std::string body(buf);
+    if (body.size() < static_cast<std::size_t>(digits)) body.insert(0, digits - body.size(), '0');
+    return (value < 0 && r != 0) ? "-" + body : body;
+}
+
+static bool isDirectory(const Found& f) { return (f.attributes & kDirectory) != 0; }
+
+Outcome run(std::string_view folder, const Request& rq, const Search& search, const Taken& taken) {
+    Outcome out;
+    const std::string base = appendSlash(rightTrim(folder));
+    const bool files = rq.what == Walker::Files;
+    const bool everyFile = rq.mask == "*.*";
+    const std::string_view trimmedMask = rightTrim(rq.mask);
+    const Mask mask(trimmedMask);
+    const std::string searchMask = !files ? std::string("*") : rq.withSubfolders ? std::string("*.*") : std::string(trimmedMask);
+
+    // Folders still to search, relative to the base; the next one is at the back.
+    std::vector<std::string> waiting{std::string()};
+    std::vector<std::string> below;
+    std::string pattern;
+    bool first = true;
+    while (!waiting.empty()) {
+        std::string rel = std::move(waiting.back());
+        waiting.pop_back();
+        pattern.assign(base).append(rel).append(searchMask);
+        if (pattern.size() > kPatternLimit) pattern.resize(kPatternLimit);
+        below.clear();
+        bool searched = search(pattern, [&](const Found& f) {
+            if (f.attributes == kHiddenSystemFolder) return;
+            if (isDirectory(f)) {
+                if (files) {
+                    if (rq.withSubfolders && f.name != "." && f.name != "..") below.emplace_back(f.name);
+                    return;
+                }
+                if (!f.name.empty() && f.name[0] == '.') return;
+                ++out.taken;
+                taken(rel, f);
+                if (rq.withSubfolders) below.emplace_back(f.name);
+                return;
+            }
+            if (!files) return;
+            if (!everyFile && !mask.matches(f.name)) return;
+            ++out.taken;
+            out.bytes += f.sizeLow;
+            taken(rel, f);
+        });
+        if (first) {
+            first = false;
+            if (!searched) return out;
+            out.started = true;
+        }
+        for (auto it = below.rbegin(); it != below.rend(); ++it) waiting.push_back(rel + *it + "\\");
+    }
+    return out;
+}
+
+std::string nextFileName(std::string_view fileName, const std::function<bool(const std::string&)>& isPlainFile) {
+    std::string folder = appendSlash(pathFromFile(fileName));
+    std::string_view file = fileFromPath(fileName);
+    std::string_view ext = extensionFromFile(trimSpaces(fileName));
+    if (!ext.empty()) {
+        // A dot in a folder name gives an "extension" longer than the file part.
+        std::size_t cut = ext.size() + 1;
+        file = file.size() > cut ? file.substr(0, file.size() - cut) : std::string_view();
+    }
+    double n = std::nearbyint(readNumber(ext) + 1);
+    for (;;) {
+        std::string candidate = folder + std::string(file) + "." + formatWhole(n, 3);
+        if (!isPlainFile(candidate)) return candidate;
+        double next = n + 1;
+        if (next == n) return std::string();
+        n = next;
+    }
+}
+
+}  // namespace zl::walk
