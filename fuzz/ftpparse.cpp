@@ -1,0 +1,46 @@
+// sources: src/net/ftpparse.cpp src/frame/numtext.cpp
+// Every reading of server text the FTP client does, on arbitrary bytes: replies,
+// PASV ports, quoted paths, byte counts, listing lines, paths and hosts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "net/ftpparse.hpp"
+
+using namespace zl::ftp;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    int code = FTPREPLYCODE(text);
+    if (code < 0 || code > 999) std::abort();
+    (void)hasContinuation(text);
+    (void)isRefusal(text);
+    Status s = statusOf(text);
+    if (s.text.size() > text.size()) std::abort();
+
+    int port = passivePort(text);
+    if (port < 0 || port > 65535) std::abort();
+    if (quotedPath(text).size() > text.size()) std::abort();
+    if (auto n = sizeReply(text); n && *n < 0) std::abort();
+    if (retrCount(text).value < 0) std::abort();
+
+    std::string name = lineName(text);
+    std::string parsed = parseName(text);
+    if (name.size() > text.size() || parsed.size() > text.size()) std::abort();
+    (void)isDotEntry(text);
+    (void)isFolderLine(text);
+    auto half = text.substr(0, size / 2);
+    auto rest = text.substr(size / 2);
+    if (listLess(half, rest) && listLess(rest, half)) std::abort();
+
+    RemotePath rp = splitRemote(text);
+    for (const std::string& step : walkSteps(rp.folder))
+        if (step.size() > text.size()) std::abort();
+    HostPort hp = splitHost(text);
+    if (hp.port != -1 && (hp.port < 1 || hp.port > 65535)) std::abort();
+    (void)hasLineBreak(text);
+    return 0;
+}
