@@ -55,15 +55,13 @@ bool RecvBuffer::takeLine(std::string& line, std::size_t& budget) {
 
 namespace {
 
-// Refills an empty buffer: 1 with bytes, 0 when the wait timed out, -1 when the
-// peer closed, or a negative error number below that.
+// Refills an empty buffer: the count, 0 when the wait timed out, -1 when the
+// peer closed, or a negated error number below that.
 long refill(RecvBuffer& buffer, Feed& feed) {
-    int w = feed.wait();
-    if (w == 0) return 0;
-    if (w < 0) return w;
-    long got = feed.receive(buffer.fillArea(), kBufferSize);
-    if (got < 0) return got;
+    long got = feed.fetch(buffer.fillArea(), kBufferSize);
+    if (got == Feed::kTimedOutFetch) return 0;
     if (got == 0) return -1;
+    if (got < 0) return got;
     buffer.filled(static_cast<std::size_t>(got));
     return got;
 }

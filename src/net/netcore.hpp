@@ -70,13 +70,12 @@ private:
 // The socket side of a read.
 class Feed {
 public:
+    static constexpr long kTimedOutFetch = -1;
     virtual ~Feed() = default;
-    // Wait until readable, at most the time-out: 1 ready, 0 timed out, or a
-    // negative error number.
-    virtual int wait() = 0;
-    // One recv of up to `capacity` bytes: the count, 0 when the peer closed,
-    // or a negative error number.
-    virtual long receive(char* into, long capacity) = 0;
+    // Waits until readable (at most the time-out) and receives up to
+    // `capacity` bytes: the count, 0 when the peer closed, kTimedOutFetch when
+    // the wait ended with nothing, or a negated error number.
+    virtual long fetch(char* into, long capacity) = 0;
 };
 
 struct ReadResult {

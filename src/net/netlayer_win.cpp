@@ -135,13 +135,29 @@ timeval limitOf(int timeoutMs) {
     return tv;
 }
 
+// Connected TCP sockets are kept non-blocking: a read takes what is already
+// there without a wait, and waits with select only when nothing is. For the
+// caller this is the same as a select before every recv, minus one system call
+// per read, which under load is most of the cost.
+bool makeNonBlocking(SOCKET s) {
+    u_long on = 1;
+    return ioctlsocket(s, FIONBIO, &on) == 0;
+}
+
 class SocketFeed final : public Feed {
 public:
     explicit SocketFeed(const Connection& c) : socket_(c.socket), limit_(limitOf(c.timeoutMs)) {}
-    int wait() override { return waitFor(socket_, false, &limit_); }
-    long receive(char* into, long capacity) override {
-        int r = recv(socket_, into, static_cast<int>(capacity), 0);
-        return r == SOCKET_ERROR ? -socketError() : r;
+    long fetch(char* into, long capacity) override {
+        for (bool waited = false;;) {
+            int r = recv(socket_, into, static_cast<int>(capacity), 0);
+            if (r != SOCKET_ERROR) return r;
+            if (WSAGetLastError() != WSAEWOULDBLOCK) return -socketError();
+            if (waited) return kTimedOutFetch;  // readable, yet nothing: as a time-out
+            int w = waitFor(socket_, false, &limit_);
+            if (w == 0) return kTimedOutFetch;
+            if (w < 0) return w;
+            waited = true;
+        }
     }
 
 private:
@@ -178,7 +194,7 @@ int openTcp(Connection& c, std::string_view host, int port, std::string_view ser
     if (listener) {
         if (bind(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return fail();
         if (listen(s, 5) != 0) return fail();
-    } else if (connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    } else if (connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 || !makeNonBlocking(s)) {
         return fail();
     }
     c.socket = s;
@@ -232,6 +248,12 @@ int NETACCEPT(int listener, int fresh) {
     if (s == INVALID_SOCKET) {
         abandon(fresh);
         return note(socketError());
+    }
+    if (!makeNonBlocking(s)) {
+        int e = socketError();
+        closesocket(s);
+        abandon(fresh);
+        return note(e);
     }
     if (!startUp()) {
         closesocket(s);
@@ -305,6 +327,14 @@ bool NETSEND(int handle, std::string_view bytes) {
         int chunk = static_cast<int>(std::min<std::size_t>(left, 1u << 30));
         int sent = send(c->socket, p, chunk, 0);
         if (sent == SOCKET_ERROR) {
+            // The socket is non-blocking: a full send buffer waits as a
+            // blocking send would, without a limit.
+            if (WSAGetLastError() == WSAEWOULDBLOCK) {
+                int again = waitFor(c->socket, true, nullptr);
+                if (again > 0) continue;
+                note(again < 0 ? -again : kSocketFailed);
+                return false;
+            }
             note(socketError());
             return false;
         }

@@ -26,32 +26,24 @@ const Step failed{Step::Fail, {}};
 class Script final : public Feed {
 public:
     explicit Script(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {}
-    int wait() override {
+    long fetch(char* into, long capacity) override {
         if (steps_.empty()) {
-            ADD_FAILURE() << "wait past the end of the script";
-            return 0;
+            ADD_FAILURE() << "read past the end of the script";
+            return kTimedOutFetch;
         }
-        if (steps_.front().what == Step::TimeOut) {
-            steps_.pop_front();
-            return 0;
-        }
-        if (steps_.front().what == Step::Fail) {
-            steps_.pop_front();
-            return -kSocketFailed;
-        }
-        return 1;
-    }
-    long receive(char* into, long capacity) override {
-        ++recvs;
         Step s = steps_.front();
         steps_.pop_front();
-        if (s.what == Step::Close) return 0;
+        switch (s.what) {
+            case Step::TimeOut: return kTimedOutFetch;
+            case Step::Fail: return -kSocketFailed;
+            case Step::Close: return 0;
+            case Step::Bytes: break;
+        }
         EXPECT_LE(static_cast<long>(s.bytes.size()), capacity);
         std::copy(s.bytes.begin(), s.bytes.end(), into);
         return static_cast<long>(s.bytes.size());
     }
     bool done() const { return steps_.empty(); }
-    int recvs = 0;
 
 private:
     std::deque<Step> steps_;
