@@ -15,9 +15,13 @@ enum class Relation { Equal, Greater, Less, GreaterEqual, LessEqual, NotEqual };
 std::optional<Relation> readOperator(std::string_view text);
 
 namespace detail {
+// Four elements per step with one branch: the scan runs at memory speed.
 template <class E, class Match>
 std::size_t firstMatch(const E* a, std::size_t n, Match match) {
-    for (std::size_t i = 0; i < n; ++i)
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        if (match(a[i]) | match(a[i + 1]) | match(a[i + 2]) | match(a[i + 3])) break;
+    for (; i < n; ++i)
         if (match(a[i])) return i;
     return n;
 }
