@@ -8,6 +8,7 @@
 #include "frame/calllayer.hpp"
 #include "frame/vb.hpp"
 #include "net/handles.hpp"
+#include "files/progressbar_win.hpp"
 #include "ui/gradient.hpp"
 #include "ui/useraction.hpp"
 
@@ -38,10 +39,8 @@ DWORD WINAPI messageBoxThread(LPVOID arg) {
     return 0;
 }
 
-void moveWindow(Long window, Long x, Long y) {
-    SetWindowPos(as<HWND>(window), nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
-    vb::fpuReset();
-}
+// The progress bars' mover: the same operation.
+void moveWindow(Long window, Long x, Long y) { zl::progress::moveWindow(as<HWND>(window), x, y); }
 
 }  // namespace
 

@@ -1,0 +1,323 @@
+// Progress bars painted by the library, and file copies that show one or run on a thread.
+#include <objbase.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/progress.hpp"
+#include "files/progressbar_win.hpp"
+#include "frame/calllayer.hpp"
+#include "frame/vb.hpp"
+#include "net/handles.hpp"
+#include "ui/units_win.hpp"
+#include "ui/useraction.hpp"
+
+using vb::Long;
+
+namespace zl::progress {
+
+void moveWindow(HWND window, int x, int y) {
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    vb::fpuReset();
+}
+
+}  // namespace zl::progress
+
+namespace {
+
+#pragma pack(push, 1)
+struct ProgressDef {
+    Long hParent, Left, Top, Width, Height, Style, Mode, ForeColor, BackColor;
+};
+#pragma pack(pop)
+static_assert(sizeof(ProgressDef) == 36);
+
+struct Bar {
+    HWND hBar = nullptr;
+    Long ForeColor = 0, BackColor = 0, Percent = 0, Mode = 0;
+};
+
+// Used from index 1; the counter only grows.
+std::vector<Bar> table(1);
+Long counter = 0;
+
+template <class T>
+T as(Long v) {
+    return reinterpret_cast<T>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)));
+}
+
+Bar* findBar(HWND w) {
+    if (!w) return nullptr;
+    for (size_t i = 1; i < table.size(); ++i)
+        if (table[i].hBar == w) return &table[i];
+    return nullptr;
+}
+
+// Removes the first record of the window: the ones above move down, the last
+// place becomes empty, the table keeps its size.
+void removeBar(HWND w) {
+    for (size_t i = 1; i < table.size(); ++i) {
+        if (table[i].hBar != w) continue;
+        for (size_t j = i; j + 1 < table.size(); ++j) table[j] = table[j + 1];
+        table.back() = Bar{};
+        return;
+    }
+}
+
+void fill(HWND bar, HDC dc, const zl::progress::Rect& r, Long color) {
+    RECT px = zl::units::toPixels(bar, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    HRGN region = CreateRectRgn(px.left, px.top, px.left + px.right, px.top + px.bottom);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF);
+    FillRgn(dc, region, brush);
+    DeleteObject(brush);
+    DeleteObject(region);
+}
+
+void CLEARBAR(const Bar& b) {
+    if (!b.hBar) return;
+    HDC dc = GetDC(b.hBar);
+    const COLORREF c = static_cast<COLORREF>(zl::progress::clearUsesForeColor(b.Mode) ? b.ForeColor : b.BackColor) & 0xFFFFFF;
+    HBRUSH brush = CreateSolidBrush(c);
+    HGDIOBJ old = SelectObject(dc, brush);
+    ExtFloodFill(dc, 0, 0, c, FLOODFILLBORDER);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+    ReleaseDC(b.hBar, dc);
+}
+
+void DRAWBAR(const Bar& b) {
+    if (!b.hBar) return;
+    zl::units::Size size = zl::units::measure(b.hBar, b.hBar);
+    zl::progress::Paint p = zl::progress::drawBar(size.width, size.height, b.Percent, b.Mode);
+    if (!p.any) return;
+    HDC dc = GetDC(b.hBar);
+    fill(b.hBar, dc, p.rect, p.useForeColor ? b.ForeColor : b.BackColor);
+    ReleaseDC(b.hBar, dc);
+}
+
+// Modes 1 and 3 paint BackColor over the part not yet done; without a fresh
+// ForeColor ground first, a growing percent would never show.
+void showProgress(const Bar& b, bool clearFirst) {
+    if (clearFirst || zl::progress::clearUsesForeColor(b.Mode)) CLEARBAR(b);
+    DRAWBAR(b);
+}
+
+INT_PTR CALLBACK barProc(HWND w, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_PAINT) {
+        InvalidateRect(w, nullptr, TRUE);
+        PAINTSTRUCT ps;
+        BeginPaint(w, &ps);
+        if (Bar* b = findBar(w)) {
+            CLEARBAR(*b);
+            DRAWBAR(*b);
+        }
+        EndPaint(w, &ps);
+        return TRUE;
+    }
+    if (msg == WM_DESTROY) removeBar(w);  // only this bar: the others keep working
+    return FALSE;
+}
+
+struct StyleRow {
+    std::uint32_t style, exStyle;
+    bool titled;
+};
+constexpr StyleRow kStyles[8] = {
+    {WS_POPUP, 0, false},
+    {WS_POPUP | WS_DLGFRAME, 0, false},
+    {WS_POPUP, WS_EX_CLIENTEDGE, false},
+    {WS_POPUP | WS_BORDER, 0, false},
+    {WS_POPUP | WS_DLGFRAME, WS_EX_CLIENTEDGE, false},
+    {WS_DLGFRAME, 0, true},
+    {WS_DLGFRAME, WS_EX_CLIENTEDGE, true},
+    {WS_CAPTION, 0, true},
+};
+
+Long makeBar(Long hParent, Long left, Long top, Long width, Long height, Long style, std::string_view title) {
+    ++counter;
+    table.resize(static_cast<size_t>(counter) + 1);
+    if (style < 0 || style > 7) return 0;
+    HWND owner = hParent ? as<HWND>(hParent) : GetDesktopWindow();
+    zl::units::DialogSpec spec;
+    spec.style = kStyles[style].style;
+    spec.exStyle = kStyles[style].exStyle;
+    spec.x = left;
+    spec.y = top;
+    spec.cx = width;
+    spec.cy = height;
+    if (kStyles[style].titled) spec.title = zl::units::widen(title);
+    spec.pointSize = 8;
+    spec.face = u"MS Sans Serif";
+    HWND bar = zl::units::createDialog(spec, owner, barProc, 0);
+    vb::fpuReset();
+    if (!bar) return 0;
+    table[static_cast<size_t>(counter)].hBar = bar;
+    ShowWindow(bar, SW_SHOWNOACTIVATE);
+    UpdateWindow(bar);
+    return static_cast<Long>(reinterpret_cast<std::uintptr_t>(bar));
+}
+
+void deleteBar(HWND bar) {
+    removeBar(bar);
+    if (HWND owner = GetWindow(bar, GW_OWNER)) EnableWindow(owner, TRUE);
+    DestroyWindow(bar);
+    vb::fpuReset();
+}
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+// A file open under a number of the library's handle numbering while a copy runs.
+class LibraryFile {
+public:
+    LibraryFile(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
+        number_ = zl::handles::reserve(zl::handles::Kind::DiskFile);
+        if (!number_) return;
+        auto r = zl::winCall([&] { return CreateFileA(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr); });
+        if (r.value == INVALID_HANDLE_VALUE) {
+            zl::handles::release(number_);
+            number_ = 0;
+            return;
+        }
+        handle_ = r.value;
+        zl::handles::attach(number_, reinterpret_cast<std::uintptr_t>(handle_), name.substr(0, 255));
+    }
+    LibraryFile(const LibraryFile&) = delete;
+    LibraryFile& operator=(const LibraryFile&) = delete;
+    ~LibraryFile() { close(); }
+    bool ok() const { return handle_ != nullptr; }
+    HANDLE get() const { return handle_; }
+    void close() {
+        if (handle_) zl::winCall([&] { return CloseHandle(handle_); });
+        if (number_) zl::handles::release(number_);
+        handle_ = nullptr;
+        number_ = 0;
+    }
+
+private:
+    int number_ = 0;
+    HANDLE handle_ = nullptr;
+};
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Each copy thread owns its names: a second call must not change what the first copies.
+struct CopyRequest {
+    std::string target, source;
+};
+
+DWORD WINAPI copyThread(LPVOID arg) {
+    std::unique_ptr<CopyRequest> job(static_cast<CopyRequest*>(arg));
+    CoInitialize(nullptr);
+    zl::userAction() = 0;
+    zl::winCall([&] { return CopyFileA(job->source.c_str(), job->target.c_str(), FALSE); });
+    zl::userAction() = 1;
+    CoUninitialize();
+    return 0;
+}
+
+}  // namespace
+
+ZL_EXPORT Long __stdcall ZLSETPROGRESSBAR(Long hParent, Long left, Long top, Long width, Long height, Long style, BSTR* title) {
+    return vb::guard<Long>(0, [&] { return makeBar(hParent, left, top, width, height, style, vb::byref(title)); });
+}
+
+ZL_EXPORT void __stdcall ZLPROGRESSBAR(Long hBar, Long foreColor, Long backColor, Long percent, Long mode) {
+    Bar* b = findBar(as<HWND>(hBar));
+    if (!b) return;
+    b->ForeColor = foreColor;
+    b->BackColor = backColor;
+    b->Percent = percent;
+    b->Mode = mode;
+    showProgress(*b, percent <= 1);
+    vb::fpuReset();
+}
+
+ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(Long hBar, Long x, Long y) { zl::progress::moveWindow(as<HWND>(hBar), x, y); }
+
+ZL_EXPORT void __stdcall ZLDELPROGRESSBAR(Long hBar) {
+    HWND bar = as<HWND>(hBar);
+    if (!IsWindow(bar)) {
+        removeBar(bar);
+        return;
+    }
+    deleteBar(bar);
+}
+
+// Copies into a new file beside the target and replaces the target only when every
+// byte arrived, so a failed copy never destroys an existing target.
+ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* source, const char* target, const char* title) {
+    vb::guard([&] {
+        if (!bar) return;
+        const std::string src(vb::byval(source)), dst(vb::byval(target)), caption = trimmed(vb::byval(title));
+        LibraryFile in(src, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+        if (!in.ok()) return;
+        // Windows refuses to replace a read-only file; so do we, wherever we run.
+        DWORD targetAttributes = GetFileAttributesA(dst.c_str());
+        if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) return;
+        char tempName[MAX_PATH] = {};
+        if (!GetTempFileNameA(folderOf(dst).c_str(), "zlc", 0, tempName)) return;
+        std::string temp(tempName);
+        LibraryFile out(temp, GENERIC_WRITE, 0, CREATE_ALWAYS);
+        if (!out.ok()) {
+            DeleteFileA(temp.c_str());
+            return;
+        }
+        LARGE_INTEGER size{};
+        GetFileSizeEx(in.get(), &size);
+        const std::int64_t n = size.QuadPart;
+        Bar work;
+        work.hBar = as<HWND>(makeBar(bar->hParent, bar->Left, bar->Top, bar->Width, bar->Height, bar->Style, caption));
+        work.ForeColor = bar->ForeColor;
+        work.BackColor = bar->BackColor;
+        work.Mode = bar->Mode;
+        CLEARBAR(work);
+        std::vector<char> block(zl::progress::kCopyBlock);
+        bool good = true;
+        for (std::int64_t copied = 0; good && copied < n;) {
+            const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(zl::progress::kCopyBlock, n - copied));
+            DWORD got = 0, put = 0;
+            auto r = zl::winCall([&] { return ReadFile(in.get(), block.data(), want, &got, nullptr); });
+            if (!r.value || got != want) {
+                good = false;
+                break;
+            }
+            copied += got;
+            work.Percent = zl::progress::copyPercent(copied, n);
+            showProgress(work, false);
+            auto w = zl::winCall([&] { return WriteFile(out.get(), block.data(), got, &put, nullptr); });
+            good = w.value && put == got;
+        }
+        if (good) good = zl::winCall([&] { return FlushFileBuffers(out.get()); }).value != 0;
+        if (work.hBar) deleteBar(work.hBar);
+        in.close();
+        out.close();
+        if (good)
+            good = zl::winCall([&] {
+                       return MoveFileExA(temp.c_str(), dst.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                   }).value != 0;
+        if (!good) DeleteFileA(temp.c_str());
+    });
+    return 0;
+}
+
+ZL_EXPORT Long __stdcall ZLFILECOPYASYNC(const char* target, const char* source) {
+    return vb::guard<Long>(0, [&]() -> Long {
+        auto job = std::make_unique<CopyRequest>(CopyRequest{trimmed(vb::byval(target)), trimmed(vb::byval(source))});
+        // Cleared before the thread exists, so a poll right after this call never
+        // sees the end of an earlier copy.
+        zl::userAction() = 0;
+        auto r = zl::winCall([&] { return CreateThread(nullptr, 0, copyThread, job.get(), 0, nullptr); });
+        if (!r.value) return 0;
+        job.release();
+        return static_cast<Long>(reinterpret_cast<std::uintptr_t>(r.value));
+    });
+}
