@@ -1,0 +1,328 @@
+// Files, folders, disks, versions and checksums: the exports. Each converts its
+// arguments, runs the logic of walk/dirs/version/crc and converts the result.
+#include <windows.h>
+#include <winver.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "files/copynames.hpp"
+#include "files/crc.hpp"
+#include "files/dirs.hpp"
+#include "files/errors.hpp"
+#include "files/version.hpp"
+#include "files/walk.hpp"
+#include "files/walk_win.hpp"
+#include "frame/calllayer.hpp"
+#include "frame/vb.hpp"
+#include "text/strings.hpp"
+
+using namespace zl;
+using zl::files::ISPLAINFILE;
+
+namespace {
+
+constexpr vb::Currency kCurrencyScale = 10000;
+
+// Whole bytes as Currency, held at the largest amount rather than wrapping.
+vb::Currency currencyBytes(std::uint64_t bytes) {
+    constexpr std::uint64_t most = std::numeric_limits<vb::Currency>::max() / kCurrencyScale;
+    return bytes > most ? std::numeric_limits<vb::Currency>::max() : static_cast<vb::Currency>(bytes) * kCurrencyScale;
+}
+
+vb::Currency currencyFromDouble(double bytes) {
+    double scaled = std::nearbyint(bytes * kCurrencyScale);
+    if (!(scaled < 9.2e18)) return std::numeric_limits<vb::Currency>::max();
+    return static_cast<vb::Currency>(scaled);
+}
+
+bool descend(const vb::Integer* withSubfolders) { return withSubfolders && *withSubfolders != 0; }
+
+// A caller's String array to store into; VB String arrays carry FADF_BSTR, so an
+// array of another type of the same element size is never written as strings.
+vb::ArrayView stringArray(SAFEARRAY** list) {
+    SAFEARRAY* sa = vb::descriptor(list);
+    if (!sa || !(sa->fFeatures & FADF_BSTR)) return {};
+    return vb::array<BSTR>(list);
+}
+
+struct Walked {
+    walk::Outcome outcome;
+    vb::Long last = -1;  // the running index at the end
+};
+
+// Runs a walk; the list functions store entry i while i is not above the upper bound.
+Walked runWalk(const char* folder, const vb::Integer* withSubfolders, walk::Walker what, const char* mask,
+               SAFEARRAY** list) {
+    walk::Request rq{what, descend(withSubfolders), vb::byval(mask)};
+    const bool listing = list != nullptr;
+    vb::ArrayView view = listing ? stringArray(list) : vb::ArrayView();
+    const std::int64_t lower = listing ? vb::ARRLBOUND(list, 1) : 0;
+    std::int64_t index = lower - 1;
+    std::int64_t lastStored = lower - 1;
+    std::string entry;
+    Walked w;
+    w.outcome = walk::run(vb::byval(folder), rq, files::searchAll, [&](std::string_view rel, const walk::Found& f) {
+        ++index;
+        if (!view.contains(index)) return;
+        entry.clear();
+        if (what == walk::Walker::Folders) entry += '\\';
+        entry.append(rel).append(f.name);
+        view.storeText(index, entry);
+        lastStored = index;
+    });
+    if (view && lastStored >= view.lower()) {
+        BSTR* first = view.at<BSTR>(view.lower());
+        BSTR* end = view.at<BSTR>(lastStored) + 1;
+        std::sort(first, end, [](BSTR a, BSTR b) { return walk::storedLess(vb::bytes(a), vb::bytes(b)); });
+    }
+    // Counts are Longs: they wrap as VB's would past 2^31 entries.
+    w.last = static_cast<vb::Long>(static_cast<std::uint32_t>(index));
+    return w;
+}
+
+// The version record of a file and what its directory entry says.
+struct FileFacts {
+    version::Record record;
+    std::uint32_t sizeLow = 0;
+};
+
+std::optional<FileFacts> READVERSION(std::string_view fileName) {
+    std::string name(trimSpaces(fileName));
+    if (name.empty()) {
+        char own[MAX_PATH + 1] = {};
+        DWORD n = GetModuleFileNameA(nullptr, own, MAX_PATH);
+        name.assign(own, std::min<DWORD>(n, MAX_PATH));
+    }
+    auto fd = files::findFirst(name);
+    if (!fd) return std::nullopt;
+    FileFacts facts;
+    facts.sizeLow = fd->nFileSizeLow;
+    FILETIME local;
+    SYSTEMTIME st{};
+    if (FileTimeToLocalFileTime(&fd->ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &st))
+        facts.record.dateText = version::dateText(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+    else
+        facts.record.dateText = version::dateText(0, 0, 0, 0, 0, 0);
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(name.c_str(), &ignored);
+    if (size) {
+        std::unique_ptr<unsigned char[]> block(new unsigned char[size]);
+        VS_FIXEDFILEINFO* info = nullptr;
+        UINT infoSize = 0;
+        if (GetFileVersionInfoA(name.c_str(), 0, size, block.get()) &&
+            VerQueryValueA(block.get(), "\\", reinterpret_cast<void**>(&info), &infoSize) && info &&
+            infoSize >= sizeof(VS_FIXEDFILEINFO)) {
+            facts.record.major = HIWORD(info->dwFileVersionMS);
+            facts.record.minor = LOWORD(info->dwFileVersionMS);
+            facts.record.build = version::buildNumber(info->dwFileVersionLS);
+        }
+    }
+    vb::fpuReset();
+    return facts;
+}
+
+bool isDirectory(const std::string& path) {
+    auto r = winCall([&] { return GetFileAttributesA(path.c_str()); });
+    return r.value != INVALID_FILE_ATTRIBUTES && (r.value & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+struct DiskSpace {
+    double free = 0, total = 0;
+};
+
+std::optional<DiskSpace> diskSpace(const char* drive) {
+    std::string root = dirs::diskRoot(vb::byval(drive));
+    DWORD spc = 0, bps = 0, freeClusters = 0, clusters = 0;
+    auto r = winCall([&] {
+        return GetDiskFreeSpaceA(root.empty() ? nullptr : root.c_str(), &spc, &bps, &freeClusters, &clusters);
+    });
+    if (!r.value) return std::nullopt;
+    double unit = double(spc) * double(bps);
+    return DiskSpace{unit * double(freeClusters), unit * double(clusters)};
+}
+
+}  // namespace
+
+// ---- Existence and enumeration ------------------------------------------------
+
+ZL_EXPORT vb::Long __stdcall ZLFILEEXISTS(const char* fileName) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        return ISPLAINFILE(std::string(trimSpaces(vb::byval(fileName)))) ? -1 : 0;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFOLDEREXISTS(const char* folderName) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        auto fd = files::findFirst(std::string(vb::byval(folderName)));
+        return fd && (fd->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+    });
+}
+
+ZL_EXPORT BSTR __stdcall ZLGETNEXTFILE(const char* fileName) {
+    return vb::guard<BSTR>(nullptr, [&] {
+        return vb::result(walk::nextFileName(vb::byval(fileName), [](const std::string& c) { return ISPLAINFILE(c); }));
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFOLDERCOUNT(const char* folder, vb::Integer* withSubfolders) {
+    return vb::guard<vb::Long>(-1, [&] {
+        return runWalk(folder, withSubfolders, walk::Walker::Folders, nullptr, nullptr).last;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFOLDERLIST(const char* folder, vb::Integer* withSubfolders, SAFEARRAY** list) {
+    return vb::guard<vb::Long>(vb::ARRLBOUND(list, 1) - 1, [&] {
+        return runWalk(folder, withSubfolders, walk::Walker::Folders, nullptr, list).last;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFILECOUNT(const char* folder, vb::Integer* withSubfolders, const char* mask,
+                                         vb::Currency* totalBytes) {
+    if (totalBytes) *totalBytes = 0;
+    return vb::guard<vb::Long>(-1, [&] {
+        Walked w = runWalk(folder, withSubfolders, walk::Walker::Files, mask, nullptr);
+        if (totalBytes) *totalBytes = currencyBytes(w.outcome.bytes);
+        return w.last;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFILELIST(const char* folder, vb::Integer* withSubfolders, const char* mask,
+                                        SAFEARRAY** list, vb::Currency* totalBytes) {
+    if (totalBytes) *totalBytes = 0;
+    return vb::guard<vb::Long>(vb::ARRLBOUND(list, 1) - 1, [&] {
+        Walked w = runWalk(folder, withSubfolders, walk::Walker::Files, mask, list);
+        if (totalBytes) *totalBytes = currencyBytes(w.outcome.bytes);
+        return w.last;
+    });
+}
+
+// ---- Directories, volumes, disks ------------------------------------------------
+
+ZL_EXPORT vb::IntegerResult __stdcall ZLMAKEDIR(const char* path) {
+    return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
+        auto steps = dirs::makeDirSteps(vb::byval(path));
+        if (!steps) return 0;
+        for (const std::string& step : *steps) {
+            auto r = winCall([&] { return CreateDirectoryA(step.c_str(), nullptr); });
+            if (!r.value && !dirs::tolerated(localFileError(r.error))) return 0;
+        }
+        // The tolerated numbers also cover a bad name or a file in the way:
+        // success means the whole path is a directory now.
+        return isDirectory(steps->back()) ? -1 : 0;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLCHANGEDIR(const char* path) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        dirs::ChangeDirPlan plan = dirs::changeDirPlan(vb::byval(path));
+        if (!plan.drive.empty()) {
+            auto r = winCall([&] { return SetCurrentDirectoryA(plan.drive.c_str()); });
+            if (!r.value) return 0;
+        }
+        auto r = winCall([&] { return SetCurrentDirectoryA(plan.folder.c_str()); });
+        return r.value ? 1 : 0;
+    });
+}
+
+ZL_EXPORT BSTR __stdcall ZLVOLUMELABEL(const char* drive) {
+    return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
+        std::string root = dirs::volumeRoot(vb::byval(drive));
+        char label[261] = {};
+        auto r = winCall([&] {
+            return GetVolumeInformationA(root.empty() ? nullptr : root.c_str(), label, 260, nullptr, nullptr,
+                                         nullptr, nullptr, 0);
+        });
+        if (!r.value) return nullptr;
+        return vb::result(std::string_view(label, strnlen(label, 260)));
+    });
+}
+
+ZL_EXPORT vb::Currency __stdcall ZLDISKFREE(const char* drive) {
+    return vb::guard<vb::Currency>(0, [&]() -> vb::Currency {
+        auto space = diskSpace(drive);
+        return space ? currencyFromDouble(space->free) : 0;
+    });
+}
+
+ZL_EXPORT vb::Currency __stdcall ZLDISKSIZE(const char* drive) {
+    return vb::guard<vb::Currency>(0, [&]() -> vb::Currency {
+        auto space = diskSpace(drive);
+        return space ? currencyFromDouble(space->total) : 0;
+    });
+}
+
+ZL_EXPORT double __stdcall ZLFORMATBYTES(vb::Currency bytes, vb::Long* unit) {
+    return vb::guard<double>(0.0, [&] {
+        vb::Long u = unit ? *unit : 0;
+        double r = dirs::formatBytes(bytes, u);
+        if (unit) *unit = u;
+        return r;
+    });
+}
+
+ZL_EXPORT vb::Currency __stdcall ZLFILESIZE(const char* fileName) {
+    constexpr vb::Currency notAFile = -1 * kCurrencyScale;
+    return vb::guard<vb::Currency>(notAFile, [&]() -> vb::Currency {
+        std::string name(trimSpaces(vb::byval(fileName)));
+        if (!ISPLAINFILE(name)) return notAFile;
+        files::NumberedReader f;
+        if (!f.open(name)) return notAFile;
+        auto size = f.size();
+        return size ? currencyBytes(*size) : notAFile;
+    });
+}
+
+// ---- Versions and checksums -----------------------------------------------------
+
+ZL_EXPORT BSTR __stdcall ZLFILEVERSION(const char* fileName) {
+    return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
+        auto facts = READVERSION(vb::byval(fileName));
+        return facts ? vb::result(version::describe(facts->record)) : nullptr;
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFILEISNEWER(const char* first, const char* second, vb::Long asText) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        if (vb::yes(asText))
+            return version::compare(version::parse(vb::byval(first)), version::parse(vb::byval(second)), false, 0, 0);
+        auto a = READVERSION(trimSpaces(vb::byval(first)));
+        auto b = READVERSION(trimSpaces(vb::byval(second)));
+        if (!a || !b) return 0;
+        return version::compare(a->record, b->record, true, a->sizeLow, b->sizeLow);
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLCRC32(BSTR* text) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        std::string_view t = vb::byref(text);
+        return crc::update(0, t.data(), t.size());
+    });
+}
+
+ZL_EXPORT vb::Long __stdcall ZLFILECRC32(const char* fileName) {
+    return vb::guard<vb::Long>(0, [&]() -> vb::Long {
+        std::string name(trimSpaces(vb::byval(fileName)));
+        files::copySourceName().assign(name);
+        if (name.empty() || !files::findFirst(name)) return 0;
+        files::NumberedReader f;
+        if (!f.open(name)) return 0;
+        auto length = f.size();
+        if (!length) return 0;
+        constexpr std::uint32_t kBlock = 65535;
+        std::unique_ptr<unsigned char[]> block(new unsigned char[kBlock]);
+        std::uint16_t reg = 0;
+        for (std::uint64_t left = *length; left > 0;) {
+            std::uint32_t want = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kBlock));
+            std::int64_t got = f.read(block.get(), want);
+            if (got < 0) return 0;  // a file that cannot be read has no checksum
+            if (got == 0) break;    // shorter than it was: sum what is there
+            reg = crc::update(reg, block.get(), static_cast<std::size_t>(got));
+            left -= static_cast<std::uint64_t>(got);
+        }
+        return reg;
+    });
+}
