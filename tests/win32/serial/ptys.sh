@@ -27,15 +27,18 @@ stop() {
     kill -9 "$pid" 2>/dev/null
     rm -f "$pidfile"
   done
-  for n in $(ports); do
-    [ -L "$prefix/dosdevices/com$n" ] && rm -f "$prefix/dosdevices/com$n"
-    rm -f "$dir/com$n"
-  done
+  # The registry first: a Wine server started by regedit maps the ports still
+  # recorded as it comes up, and those links are removed after it.
   if [ -f "$dir/mapped" ]; then
     regfile unmap >"$dir/unmap.reg"
     "$winerun" regedit /s "$(winepath_of "$dir/unmap.reg")" </dev/null >/dev/null 2>&1
     rm -f "$dir/mapped" "$dir/unmap.reg"
+    sleep 1
   fi
+  for n in $(ports); do
+    [ -L "$prefix/dosdevices/com$n" ] && rm -f "$prefix/dosdevices/com$n"
+    rm -f "$dir/com$n"
+  done
 }
 
 winepath_of() { printf 'Z:%s' "$(echo "$1" | tr / '\\\\')"; }
