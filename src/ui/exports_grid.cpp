@@ -1,0 +1,70 @@
+// The grid list view's exports: thin conversions onto ui/grid_win.
+#include "frame/vb.hpp"
+#include "ui/grid_win.hpp"
+
+using vb::Long;
+using zl::grid::ListViewAction;
+using zl::grid::ListViewCell;
+using zl::grid::ListViewDef;
+
+ZL_EXPORT Long __stdcall ZLCREATELISTVIEW(ListViewDef* def) {
+    return vb::guard<Long>(0, [&]() -> Long { return def ? zl::grid::createGrid(*def) : 0; });
+}
+
+ZL_EXPORT void __stdcall ZLCLEARLISTVIEW(Long hGrid, unsigned char mode) {
+    vb::guard([&] { zl::grid::clearGrid(hGrid, mode); });
+}
+
+ZL_EXPORT void __stdcall ZLSETLISTVIEWCELL(ListViewCell* cell, Long row, Long col) {
+    vb::guard([&] {
+        if (cell) zl::grid::setCell(*cell, row, col);
+    });
+}
+
+ZL_EXPORT void __stdcall ZLSETLISTVIEWROW(ListViewCell* cell, Long row) {
+    vb::guard([&] {
+        if (cell) zl::grid::setRow(*cell, row);
+    });
+}
+
+ZL_EXPORT void __stdcall ZLSETLISTVIEWCOLUMN(ListViewCell* cell, Long col) {
+    vb::guard([&] {
+        if (cell) zl::grid::setColumn(*cell, col);
+    });
+}
+
+ZL_EXPORT void __stdcall ZLGETLISTVIEWCELL(ListViewCell* cell, Long* row, Long* col) {
+    vb::guard([&] {
+        if (cell && row && col) zl::grid::getCell(*cell, *row, *col);
+    });
+}
+
+ZL_EXPORT void __stdcall ZLDELLISTVIEW(Long hGrid) {
+    vb::guard([&] { zl::grid::deleteGrid(hGrid); });
+}
+
+ZL_EXPORT void __stdcall ZLEDITLISTVIEWCELL(Long hGrid, Long row, Long col, Long useWindowText) {
+    vb::guard([&] { zl::grid::editCell(hGrid, row, col, useWindowText); });
+}
+
+ZL_EXPORT void __stdcall ZLGETLISTVIEWACTION(ListViewAction* action) {
+    vb::guard([&] {
+        if (action) *action = zl::grid::lastAction();
+    });
+}
+
+ZL_EXPORT void __stdcall ZLGETLISTVIEWSELECT(SAFEARRAY** texts, Long hGrid) {
+    vb::guard([&] { zl::grid::selectedTexts(texts, hGrid); });
+}
+
+ZL_EXPORT void __stdcall ZLSETLISTVIEWFOCUS(Long hGrid) {
+    vb::guard([&] { zl::grid::focusGrid(hGrid); });
+}
+
+ZL_EXPORT void __stdcall ZLLOADRECLISTVIEW(VARIANT* recordset, Long hGrid) {
+    vb::guard([&] { zl::grid::loadRecordset(recordset, hGrid); });
+}
+
+ZL_EXPORT void __stdcall ZLLOADARRLISTVIEW(SAFEARRAY** arr, Long lastCol, Long lastRow, Long hGrid) {
+    vb::guard([&] { zl::grid::loadArray(arr, lastCol, lastRow, hGrid); });
+}

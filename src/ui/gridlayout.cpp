@@ -1,0 +1,112 @@
+#include "ui/gridlayout.hpp"
+
+#include <algorithm>
+
+#include "frame/numtext.hpp"
+#include "ui/units.hpp"
+
+namespace zl::grid {
+
+std::int32_t listNumber(std::string_view list, int l) {
+    if (l < 1) return 0;
+    int n = 1;
+    std::size_t start = 0;
+    while (n < l) {
+        std::size_t semi = list.find(';', start);
+        if (semi == std::string_view::npos) return 0;
+        start = semi + 1;
+        ++n;
+    }
+    std::size_t end = list.find(';', start);
+    std::string_view text = list.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    return units::roundToLong(zl::readNumber(text));
+}
+
+std::vector<Span> columnSpans(std::int32_t cols, std::string_view colWidths, std::int32_t defWidth,
+                              std::int32_t measuredWidth) {
+    std::vector<Span> spans;
+    if (cols <= 1) {
+        spans.push_back({0, defWidth});
+        return spans;
+    }
+    spans.reserve(static_cast<std::size_t>(cols));
+    if (!colWidths.empty()) {
+        std::int64_t x = 0;
+        for (int l = 1; l <= cols; ++l) {
+            std::int32_t w = listNumber(colWidths, l);
+            spans.push_back({static_cast<std::int32_t>(x), w});
+            x += w;
+        }
+        return spans;
+    }
+    std::int32_t w = measuredWidth / cols - 1;
+    for (int l = 1; l <= cols; ++l)
+        spans.push_back({static_cast<std::int32_t>(static_cast<std::int64_t>(l - 1) * w), w});
+    return spans;
+}
+
+std::int32_t columnLineX(int q, std::int32_t cols, std::string_view colWidths, std::string_view colLines,
+                         std::int32_t measuredWidth) {
+    std::int64_t x = !colWidths.empty() ? listNumber(colLines, q)
+                                        : static_cast<std::int64_t>(q) * (measuredWidth / (cols > 0 ? cols : 1) - 1);
+    return static_cast<std::int32_t>(x - 1);
+}
+
+std::int32_t rowsThatFit(std::int32_t measuredHeight, std::int32_t fontSize) {
+    return fontSize == 0 ? 0 : measuredHeight / fontSize;
+}
+
+ScrollMove scrollMove(std::int32_t code, std::int32_t top, std::int32_t rows, std::int32_t totalRows,
+                      std::int32_t position) {
+    std::int64_t t = top;
+    switch (code) {
+        case LineDown:
+            t = std::min<std::int64_t>(t + 1, totalRows);
+            return {static_cast<std::int32_t>(t), 12};
+        case LineUp:
+            t = std::max<std::int64_t>(t - 1, 1);
+            return {static_cast<std::int32_t>(t), 11};
+        case PageDown:
+            t = std::min<std::int64_t>(t + rows, totalRows);
+            return {static_cast<std::int32_t>(t), 14};
+        case PageUp:
+            t = std::max<std::int64_t>(t - rows, 1);
+            return {static_cast<std::int32_t>(t), 13};
+        case ThumbPosition:
+            return {units::roundToLong(position / 100.0 * totalRows), 15};
+        default:
+            return {top, 0};
+    }
+}
+
+std::int32_t scrollPercent(std::int32_t top, std::int32_t totalRows) {
+    if (totalRows == 0) return 0;
+    return units::roundToLong(100.0 * top / totalRows);
+}
+
+DataArea dataArea(std::int32_t cols, std::int32_t rows, bool headerRow) {
+    return headerRow ? DataArea{cols, rows - 1} : DataArea{0, rows};
+}
+
+ArrayFill arrayFill(DataArea area, std::int32_t cols, std::int32_t lastCol, std::int32_t lastRow, std::int32_t top) {
+    ArrayFill fill;
+    std::int64_t k = 0;
+    for (std::int32_t i = 0; i < area.rows; ++i) {
+        std::int64_t row = static_cast<std::int64_t>(top) + i;
+        if (row > lastRow) return fill;
+        for (std::int32_t c = 0; c < cols; ++c) {
+            if (c > lastCol) return fill;
+            ++k;
+            fill.writes.push_back({static_cast<std::int32_t>(area.firstId + k), c, static_cast<std::int32_t>(row)});
+        }
+    }
+    fill.allRows = true;
+    return fill;
+}
+
+std::int32_t endTop(std::int32_t totalRows, std::int32_t rows) {
+    std::int64_t t = static_cast<std::int64_t>(totalRows) - rows;
+    return t < 0 ? 0 : static_cast<std::int32_t>(t);
+}
+
+}  // namespace zl::grid

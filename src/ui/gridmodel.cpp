@@ -1,0 +1,68 @@
+#include "ui/gridmodel.hpp"
+
+#include <algorithm>
+
+namespace zl::grid {
+
+std::string_view trimSpaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+Tables& tables() {
+    static Tables all;
+    return all;
+}
+
+ListViewDef* Tables::findGrid(std::int32_t hGrid) {
+    for (auto& g : grids)
+        if (g.hGrid == hGrid) return &g;
+    return nullptr;
+}
+
+std::size_t Tables::findCell(std::int32_t hGrid, std::int32_t row, std::int32_t col) const {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].hGrid == hGrid && cells[i].Row == row && cells[i].Col == col) return i + 1;
+    return 0;
+}
+
+std::size_t Tables::findCellById(std::int32_t hGrid, std::int32_t ctlId) const {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].hGrid == hGrid && cells[i].CtlId == ctlId) return i + 1;
+    return 0;
+}
+
+bool Tables::removeGrid(std::int32_t hGrid) {
+    auto g = std::find_if(grids.begin(), grids.end(), [&](const ListViewDef& d) { return d.hGrid == hGrid; });
+    if (g == grids.end()) return false;
+    grids.erase(g);
+    std::erase_if(cells, [&](const ListViewCell& c) { return c.hGrid == hGrid; });
+    return true;
+}
+
+std::uint32_t cellStyle(std::uint8_t align, std::int32_t style) {
+    std::uint32_t s = 0;
+    switch (align) {
+        case 0:
+        case 1: s = 0x100; break;  // SS_NOTIFY, left
+        case 2: s = 0x101; break;  // SS_NOTIFY | SS_CENTER
+        case 3: s = 0x102; break;  // SS_NOTIFY | SS_RIGHT
+        default: s = 0; break;
+    }
+    if (style > 0) s |= static_cast<std::uint32_t>(style);
+    return s;
+}
+
+void mergeCell(ListViewCell& stored, const ListViewCell& passed) {
+    // A passed text counts when it is not empty; it is stored trimmed, so a text
+    // of spaces (what VB's fixed-length "" holds) clears the stored one.
+    std::string_view text = field(passed.Text);
+    if (!text.empty()) setField(stored.Text, trimSpaces(text));
+    if (passed.Align != 0) stored.Align = passed.Align;
+    if (passed.Style > 0) stored.Style = passed.Style;
+    if (passed.BackColor > 0) stored.BackColor = passed.BackColor;
+    if (passed.ForeColor > 0) stored.ForeColor = passed.ForeColor;
+}
+
+}  // namespace zl::grid

@@ -1,0 +1,100 @@
+// The grid list view's records and its two tables (grids and cells), kept in
+// the order the Windows side created them. Portable: handles are plain Longs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zl::grid {
+
+#pragma pack(push, 1)
+// The caller's grid definition; the library keeps a copy per grid.
+struct ListViewDef {
+    std::int32_t hGrid, hParent, AsChild, Width, Height, Left, Top;
+    std::int32_t BackColor, ForeColor, SelColor, Cols;
+    char ColWidths[256];
+    char ColLines[256];
+    char FontName[60];
+    std::int32_t FontSize, HeaderRow, VLines, HLines, VScrollBar, VLineColor, HLineColor, Border;
+    char Caption[256];
+    std::int32_t Rows, TotalRows, TopIndex, RsSlot, ArrRef, ArrLastCol, ArrLastRow;
+};
+
+// One cell: element of the cell table and the record of the cell exports.
+struct ListViewCell {
+    std::int32_t hGrid, CtlId, Col, Row;
+    std::uint8_t Align;
+    std::uint8_t Padding[3];
+    std::int32_t ForeColor, BackColor, Style;
+    std::int32_t Y, X, Width, Height;  // y before x, as callers declare it
+    char Text[256];
+};
+
+struct ListViewAction {
+    std::int32_t hGrid, Code, Value;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(ListViewDef) == 932);
+static_assert(offsetof(ListViewDef, Cols) == 40 && offsetof(ListViewDef, ColWidths) == 44);
+static_assert(offsetof(ListViewDef, ColLines) == 300 && offsetof(ListViewDef, FontName) == 556);
+static_assert(offsetof(ListViewDef, FontSize) == 616 && offsetof(ListViewDef, Border) == 644);
+static_assert(offsetof(ListViewDef, Caption) == 648 && offsetof(ListViewDef, Rows) == 904);
+static_assert(offsetof(ListViewDef, TotalRows) == 908 && offsetof(ListViewDef, TopIndex) == 912);
+static_assert(offsetof(ListViewDef, RsSlot) == 916 && offsetof(ListViewDef, ArrRef) == 920);
+static_assert(offsetof(ListViewDef, ArrLastCol) == 924 && offsetof(ListViewDef, ArrLastRow) == 928);
+static_assert(sizeof(ListViewCell) == 304);
+static_assert(offsetof(ListViewCell, Align) == 16 && offsetof(ListViewCell, ForeColor) == 20);
+static_assert(offsetof(ListViewCell, Style) == 28 && offsetof(ListViewCell, Y) == 32);
+static_assert(offsetof(ListViewCell, X) == 36 && offsetof(ListViewCell, Height) == 44);
+static_assert(offsetof(ListViewCell, Text) == 48);
+static_assert(sizeof(ListViewAction) == 12);
+
+// A fixed text field read up to its zero byte, never past its end.
+template <std::size_t N>
+std::string_view field(const char (&text)[N]) {
+    std::size_t n = 0;
+    while (n < N && text[n] != 0) ++n;
+    return std::string_view(text, n);
+}
+
+// Stores text into a fixed field: at most N - 1 bytes and a zero byte.
+template <std::size_t N>
+void setField(char (&text)[N], std::string_view value) {
+    std::size_t n = value.size() < N - 1 ? value.size() : N - 1;
+    for (std::size_t i = 0; i < n; ++i) text[i] = value[i];
+    for (std::size_t i = n; i < N; ++i) text[i] = 0;
+}
+
+// Spaces (only) removed at both ends.
+std::string_view trimSpaces(std::string_view text);
+
+// Both tables; records are found by linear search, positions are 1-based.
+struct Tables {
+    std::vector<ListViewDef> grids;
+    std::vector<ListViewCell> cells;
+
+    ListViewDef* findGrid(std::int32_t hGrid);
+    // 1-based table position of a cell, 0 when there is none.
+    std::size_t findCell(std::int32_t hGrid, std::int32_t row, std::int32_t col) const;
+    std::size_t findCellById(std::int32_t hGrid, std::int32_t ctlId) const;
+    ListViewCell& cellAt(std::size_t position) { return cells[position - 1]; }
+
+    // Removes a grid and all its cells, keeping the order of the others. A handle
+    // that names no grid changes nothing, however many grids there are.
+    bool removeGrid(std::int32_t hGrid);
+};
+
+Tables& tables();
+
+// Window style of a rebuilt cell for the Align byte and the passed extra style.
+std::uint32_t cellStyle(std::uint8_t align, std::int32_t style);
+
+// Takes the "set" fields of a passed cell record into the stored one: text when
+// not empty (trimmed), Align when not 0, Style and colours when above 0.
+void mergeCell(ListViewCell& stored, const ListViewCell& passed);
+
+}  // namespace zl::grid

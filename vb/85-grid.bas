@@ -1,0 +1,82 @@
+' ---- Grid list view ----------------------------------------------------------
+' A table of text cells in a window of its own (or a child of your form). Sizes
+' and positions are dialog units of the grid's font. Poll ZLGETLISTVIEWACTION
+' from a Timer to learn what the user did.
+
+' The grid definition: fill it and pass it to ZLCREATELISTVIEW. The fields from
+' Rows on are the grid's state; leave them 0.
+Public Type ListViewDef
+    hGrid As Long
+    hParent As Long
+    AsChild As Long
+    Width As Long
+    Height As Long
+    Left As Long
+    Top As Long
+    BackColor As Long
+    ForeColor As Long
+    SelColor As Long
+    Cols As Long
+    ColWidths As String * 256
+    ColLines As String * 256
+    FontName As String * 60
+    FontSize As Long
+    HeaderRow As Long
+    VLines As Long
+    HLines As Long
+    VScrollBar As Long
+    VLineColor As Long
+    HLineColor As Long
+    Border As Long
+    Caption As String * 256
+    Rows As Long
+    TotalRows As Long
+    TopIndex As Long
+    RsSlot As Long
+    ArrRef As Long
+    ArrLastCol As Long
+    ArrLastRow As Long
+End Type
+
+' One cell (304 bytes): Align 0/1 left, 2 centred, 3 right.
+Public Type ListViewCell
+    hGrid As Long
+    CtlId As Long
+    Col As Long
+    Row As Long
+    Align As Byte
+    Padding(2) As Byte
+    ForeColor As Long
+    BackColor As Long
+    Style As Long
+    Y As Long
+    X As Long
+    Width As Long
+    Height As Long
+    Text As String * 256
+End Type
+
+' The last user action: Code 1 click, 3 right button, 5/6 Shift+Up/Down, 9 Home,
+' 10 End, 11-15 scrolling, 16 Enter, 17 loaded, 18 edit started, 19 edit
+' committed, 20 edit text changed.
+Public Type ListViewAction
+    hGrid As Long
+    Code As Long
+    Value As Long
+End Type
+
+Public Declare Function ZLCREATELISTVIEW Lib "Zorlit.DLL" (def As ListViewDef) As Long
+Public Declare Sub ZLCLEARLISTVIEW Lib "Zorlit.DLL" (ByVal hGrid As Long, ByVal mode As Byte)
+Public Declare Sub ZLSETLISTVIEWCELL Lib "Zorlit.DLL" (cell As ListViewCell, ByVal row As Long, ByVal col As Long)
+Public Declare Sub ZLSETLISTVIEWROW Lib "Zorlit.DLL" (cell As ListViewCell, ByVal row As Long)
+Public Declare Sub ZLSETLISTVIEWCOLUMN Lib "Zorlit.DLL" (cell As ListViewCell, ByVal col As Long)
+Public Declare Sub ZLGETLISTVIEWCELL Lib "Zorlit.DLL" (cell As ListViewCell, row As Long, col As Long)
+Public Declare Sub ZLDELLISTVIEW Lib "Zorlit.DLL" (ByVal hGrid As Long)
+Public Declare Sub ZLEDITLISTVIEWCELL Lib "Zorlit.DLL" (ByVal hGrid As Long, ByVal row As Long, _
+    ByVal col As Long, ByVal useWindowText As Long)
+Public Declare Sub ZLGETLISTVIEWACTION Lib "Zorlit.DLL" (action As ListViewAction)
+Public Declare Sub ZLGETLISTVIEWSELECT Lib "Zorlit.DLL" (texts() As String, ByVal hGrid As Long)
+Public Declare Sub ZLSETLISTVIEWFOCUS Lib "Zorlit.DLL" (ByVal hGrid As Long)
+Public Declare Sub ZLLOADRECLISTVIEW Lib "Zorlit.DLL" (recordset As Variant, ByVal hGrid As Long)
+Public Declare Sub ZLLOADARRLISTVIEW Lib "Zorlit.DLL" (arr() As String, ByVal lastCol As Long, _
+    ByVal lastRow As Long, ByVal hGrid As Long)
