@@ -52,6 +52,8 @@ TEST(Search, ValuePerMember) {
     EXPECT_EQ(search("ZLSEARCHARRAYL")(l.ref(), 0, 0, 100000u & 0xFFFF, eq.ref()), 0);  // no Integer is 100000
     EXPECT_EQ(search("ZLSEARCHARRAYL")(l.ref(), 0, 0, 32767, gt.ref()), 1);
     EXPECT_EQ(search("ZLSEARCHARRAYL")(l.ref(), 0, 0, 0xFFFF, eq.ref()), 2);  // sign-extended
+    EXPECT_EQ(search("ZLSEARCHARRAYL")(l.ref(), 0, 0, 0x1234FFFFu, eq.ref()), 2);  // a stale high half is not read
+    EXPECT_EQ(search("ZLSEARCHARRAYL")(l.ref(), 0, 0, 0x00017FFFu, gt.ref()), 1);
     Array<unsigned char> b(VT_UI1, {5, 0, 255}, 0);
     EXPECT_EQ(search("ZLSEARCHARRAYB")(b.ref(), 0, 0, 256, eq.ref()), 2);  // low 8 bits
     EXPECT_EQ(search("ZLSEARCHARRAYB")(b.ref(), 0, 0, 0xFFFF, eq.ref()), 3);  // -1 is 255
@@ -59,12 +61,15 @@ TEST(Search, ValuePerMember) {
     EXPECT_EQ(search("ZLSEARCHARRAYD")(d.ref(), 0, 0, 2, eq.ref()), 0);
     EXPECT_EQ(search("ZLSEARCHARRAYD")(d.ref(), 0, 0, 2, gt.ref()), 1);
     EXPECT_EQ(search("ZLSEARCHARRAYD")(d.ref(), 0, 0, 0, eq.ref()), 2);  // -0 equals 0
+    EXPECT_EQ(search("ZLSEARCHARRAYD")(d.ref(), 0, 0, 0xFFFF0002u, eq.ref()), 0);
+    EXPECT_EQ(search("ZLSEARCHARRAYD")(d.ref(), 0, 0, 0xFFFF0002u, gt.ref()), 1);
     Array<float> s(VT_R4, {std::numeric_limits<float>::quiet_NaN(), -7.0f}, 0);
     EXPECT_EQ(search("ZLSEARCHARRAYS")(s.ref(), 0, 0, 0xFFF9, eq.ref()), 2);  // -7
     EXPECT_EQ(search("ZLSEARCHARRAYS")(s.ref(), 0, 0, 0xFFF9, ne.ref()), 1);  // NaN differs from everything
     Array<long long> c(VT_CY, {30001, 30000}, 0);  // the amounts 3.0001 and 3
     EXPECT_EQ(search("ZLSEARCHARRAYC")(c.ref(), 0, 0, 3, eq.ref()), 2);
     EXPECT_EQ(search("ZLSEARCHARRAYC")(c.ref(), 0, 0, 3, gt.ref()), 1);
+    EXPECT_EQ(search("ZLSEARCHARRAYC")(c.ref(), 0, 0, 0x80000003u, eq.ref()), 2);
 }
 
 TEST(Search, Strings) {
