@@ -19,20 +19,31 @@ bool openForLines(NumberedFile& f, const std::string& name) {
     return f.open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
 }
 
-// Reads the file's lines through a buffer; onLine returns false to stop.
+// Reads the file's lines through a buffer: onLine(line, chunk) returns false to
+// stop; chunkDone() runs before the buffer is refilled and false from it stops.
 // False when a read fails.
-template <class F>
-bool eachLine(NumberedFile& f, F&& onLine) {
-    std::unique_ptr<char[]> buf(new char[zl::textfile::kReadBuffer]);
+template <class F, class G>
+bool eachLine(NumberedFile& f, F&& onLine, G&& chunkDone) {
+    auto buf = std::make_unique<char[]>(zl::textfile::kReadBuffer);
     zl::LineReader reader;
+    std::string_view chunk;
+    auto on = [&](std::string_view line) { return onLine(line, chunk); };
     for (;;) {
         std::int64_t n = f.read(buf.get(), zl::textfile::kReadBuffer);
         if (n < 0) return false;
         if (n == 0) break;
-        if (!reader.feed(std::string_view(buf.get(), static_cast<size_t>(n)), onLine)) break;
+        chunk = std::string_view(buf.get(), static_cast<size_t>(n));
+        bool more = reader.feed(chunk, on);
+        if (!chunkDone() || !more) break;
     }
-    reader.finish(onLine);
+    chunk = {};
+    reader.finish(on);
     return true;
+}
+
+template <class F>
+bool eachLine(NumberedFile& f, F&& onLine) {
+    return eachLine(f, [&](std::string_view line, std::string_view) { return onLine(line); }, [] { return true; });
 }
 
 // The kept lines go to a new file; the original is replaced only when all of
@@ -49,14 +60,21 @@ Outcome rewriteKeeping(const std::string& name, Keep&& keep) {
     if (!openForLines(in, name)) return {};
     Rewrite out(name);
     bool writeFailed = false;
-    bool readOk = eachLine(in, [&](std::string_view line) {
-        if (!keep(line)) return true;
-        if (!out.line(line)) {
+    bool readOk = eachLine(
+        in,
+        [&](std::string_view line, std::string_view chunk) {
+            if (!keep(line)) return true;
+            if (!out.line(line, chunk)) {
+                writeFailed = true;
+                return false;
+            }
+            return true;
+        },
+        [&] {
+            if (out.endOfChunk()) return true;
             writeFailed = true;
             return false;
-        }
-        return true;
-    });
+        });
     in.close();
     if (!readOk || writeFailed) return {};
     if (!out.any()) return {zl::textfile::deleteFile(name), false};

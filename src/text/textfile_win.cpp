@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 
 #include "frame/calllayer.hpp"
 #include "net/handles.hpp"
@@ -115,7 +116,7 @@ bool Rewrite::start() {
         std::string candidate = folder + name;
         if (file_.open(candidate, GENERIC_WRITE, 0, CREATE_NEW, keep)) {
             temp_ = candidate;
-            buffer_.reserve(kWriteBuffer);
+            buffer_ = std::make_unique<char[]>(kWriteBuffer);
             return true;
         }
         DWORD e = file_.openError();
@@ -125,40 +126,64 @@ bool Rewrite::start() {
 }
 
 bool Rewrite::drain() {
-    if (buffer_.empty()) return true;
-    bool ok = file_.write(buffer_);
-    buffer_.clear();
+    if (used_ == 0) return true;
+    bool ok = file_.write(std::string_view(buffer_.get(), used_));
+    used_ = 0;
     return ok;
 }
 
-bool Rewrite::line(std::string_view text) {
+// Bytes for the new file, through the write buffer; large runs go out directly.
+bool Rewrite::put(std::string_view bytes) {
+    if (used_ + bytes.size() > kWriteBuffer) {
+        if (!drain()) return false;
+        if (bytes.size() > kWriteBuffer / 4) return file_.write(bytes);
+    }
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return true;
+}
+
+bool Rewrite::flushSpan() {
+    if (!spanBegin_) return true;
+    std::string_view span(spanBegin_, static_cast<size_t>(spanEnd_ - spanBegin_));
+    spanBegin_ = spanEnd_ = nullptr;
+    return put(span);
+}
+
+bool Rewrite::line(std::string_view text, std::string_view chunk) {
     if (failed_) return false;
     if (lines_ == 0 && !start()) {
         failed_ = true;
         return false;
     }
     ++lines_;
-    if (buffer_.size() + text.size() + 2 > kWriteBuffer) {
-        if (!drain()) {
-            failed_ = true;
-            return false;
-        }
-        if (text.size() + 2 > kWriteBuffer) {
-            if (!file_.write(text) || !file_.write("\r\n")) {
-                failed_ = true;
-                return false;
-            }
+    const auto at = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    const char* end = text.data() + text.size();
+    bool inChunk = !chunk.empty() && at(text.data()) >= at(chunk.data()) &&
+                   at(end) + 2 <= at(chunk.data() + chunk.size()) && end[0] == '\r' && end[1] == '\n';
+    if (inChunk) {
+        if (spanBegin_ && spanEnd_ == text.data()) {
+            spanEnd_ = end + 2;
             return true;
         }
+        if (!flushSpan()) failed_ = true;
+        spanBegin_ = text.data();
+        spanEnd_ = end + 2;
+        return !failed_;
     }
-    buffer_.append(text);
-    buffer_.append("\r\n", 2);
-    return true;
+    if (!flushSpan() || !put(text) || !put("\r\n")) failed_ = true;
+    return !failed_;
+}
+
+bool Rewrite::endOfChunk() {
+    if (failed_) return false;
+    if (!flushSpan()) failed_ = true;
+    return !failed_;
 }
 
 bool Rewrite::commit() {
     if (failed_ || temp_.empty()) return false;
-    if (!drain() || !file_.flush()) return false;
+    if (!flushSpan() || !drain() || !file_.flush()) return false;
     file_.close();
     auto moved = winCall([&] {
         return MoveFileExA(temp_.c_str(), original_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);

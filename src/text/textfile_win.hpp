@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,12 @@ public:
     Rewrite& operator=(const Rewrite&) = delete;
     ~Rewrite();
 
-    // Adds one line followed by CR LF; false when the new file cannot be made or written.
-    bool line(std::string_view text);
+    // Adds one line followed by CR LF; false when the new file cannot be made or
+    // written. `chunk` is the read buffer the line may lie in: runs of lines that
+    // already end in CR LF there are written straight from it.
+    bool line(std::string_view text, std::string_view chunk = {});
+    // The read buffer is about to be refilled: what still points into it is written.
+    bool endOfChunk();
     bool any() const { return lines_ > 0; }
     // Replaces the original with the new file; false (original unchanged) on any failure.
     bool commit();
@@ -60,11 +65,16 @@ public:
 private:
     bool start();
     bool drain();
+    bool put(std::string_view bytes);
+    bool flushSpan();
 
     std::string original_;
     std::string temp_;
     NumberedFile file_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;  // kept lines waiting to be written
+    size_t used_ = 0;
+    const char* spanBegin_ = nullptr;  // kept lines with their CR LF, still in the read buffer
+    const char* spanEnd_ = nullptr;
     std::uint64_t lines_ = 0;
     DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
     bool failed_ = false;

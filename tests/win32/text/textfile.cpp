@@ -17,7 +17,8 @@ protected:
         char tmp[MAX_PATH];
         GetTempPathA(MAX_PATH, tmp);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::string(tmp) + "zltext-" + info->name() + "-" + std::to_string(GetCurrentProcessId());
+        dir_ = std::string(tmp) + "zltext-" + info->name();
+        TearDown();  // what an interrupted run left behind
         CreateDirectoryA(dir_.c_str(), nullptr);
     }
     void TearDown() override {
@@ -302,4 +303,33 @@ TEST_F(TextFiles, StringInFile) {
     SetFileAttributesA(ro.c_str(), FILE_ATTRIBUTE_READONLY);
     VbString rn(ro);
     EXPECT_EQ(take(find(rn.ref(), s.ref(), sep.ref(), 10)), "3");
+}
+
+TEST_F(TextFiles, ManyLinesAcrossReadsKeepEveryByte) {
+    // A few MB of short lines with mixed terminators, so that reads end inside
+    // lines and between CR and LF; deleting one line must keep all the others.
+    auto byNumber = ZLFILEDELETEBYLINENUMBER();
+    auto search = ZLFILESEARCHLINE();
+    std::vector<std::string> lines;
+    std::string bytes;
+    const char* terminators[] = {"\r\n", "\r", "\r\n", "\r\n"};
+    for (int i = 0; bytes.size() < (5u << 20) + 12345; ++i) {
+        std::string line = "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), 'x');
+        if (i % 101 == 0) line += "\nwith LF";
+        lines.push_back(line);
+        bytes += line + terminators[i % 4];
+    }
+    std::string f = path("many.txt");
+    put(f, bytes);
+    const int32_t target = static_cast<int32_t>(lines.size()) - 3;
+    uint8_t exact = 1;
+    EXPECT_EQ(search(f.c_str(), lines[static_cast<size_t>(target) - 1].c_str(), &exact), target);
+    int32_t n = target;
+    EXPECT_EQ(byNumber(f.c_str(), &n), -1);
+    std::string expected;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (static_cast<int32_t>(i) + 1 != target) expected += lines[i] + "\r\n";
+    std::string after = get(f);
+    EXPECT_EQ(after.size(), expected.size());
+    EXPECT_TRUE(after == expected);
 }
