@@ -13,6 +13,9 @@ add "$v" /v Empty /t REG_SZ /d ''
 add "$v" /v Bytes /t REG_BINARY /d 41424344
 add "$v" /v Number /t REG_DWORD /d 0x00434241
 add "$v" /ve /t REG_SZ /d 'default text'
+# The longest text the 2048-byte value buffer holds, and one that does not fit.
+add "$v" /v Fits /t REG_SZ /d "$(printf '%2047s' '' | tr ' ' x)"
+add "$v" /v TooLong /t REG_SZ /d "$(printf '%3000s' '' | tr ' ' y)"
 
 office='HKLM\SOFTWARE\Microsoft\Office'
 add "$office\\9.0\\Common\\InstallRoot" /ve /t REG_SZ /d ''

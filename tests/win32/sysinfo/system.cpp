@@ -204,6 +204,8 @@ TEST(Registry, ValuesAndTheMissingMark) {
         {values, "Bytes", "ABC"},            // raw bytes less the last
         {values, "Number", "ABC"},
         {"  Software\\ZorlitTest\\Values   ", "  Text ", "Zorlit registry text"},
+        {values, "Fits", std::string(2047, 'x')},
+        {values, "TooLong", missing},          // longer than the value buffer: not read
         {values, "NoSuchValue", missing},
         {"Software\\ZorlitTest\\NoSuchKey", "Text", missing},
         {"Software\\ZorlitTest\\NoSuchKey", "", missing},
