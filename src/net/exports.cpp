@@ -87,7 +87,14 @@ ZL_EXPORT void __stdcall ZLSENDUDP(vb::Long handle, const char* data, const char
 }
 
 ZL_EXPORT BSTR __stdcall ZLRECEIVETCP(vb::Long handle, vb::Long count) {
-    return vb::guard<BSTR>(nullptr, [&] { return vb::result(NETRECV(handle, count)); });
+    return vb::guard<BSTR>(nullptr, [&] {
+        thread_local ByteRun received;  // reused: a receive loop allocates once
+        NETRECV(handle, count, received);
+        BSTR r = vb::result(received.view());
+        received.clear();
+        received.trim(2 * kBufferSize);  // a huge count's storage is not kept
+        return r;
+    });
 }
 
 ZL_EXPORT BSTR __stdcall ZLRECEIVEUDP(vb::Long handle, const char* host, vb::Long port) {

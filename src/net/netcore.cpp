@@ -35,6 +35,37 @@ std::size_t RecvBuffer::moveTo(std::string& out, std::size_t n) {
     return k;
 }
 
+std::size_t RecvBuffer::moveTo(ByteRun& out, std::size_t n) {
+    std::size_t k = std::min(n, held());
+    out.append({data_.get() + begin_, k});
+    begin_ += k;
+    return k;
+}
+
+char* ByteRun::room(std::size_t k) {
+    if (capacity_ - size_ < k) {
+        std::size_t want = std::max(size_ + k, capacity_ * 2);
+        std::unique_ptr<char[]> bigger(new char[want]);
+        if (size_) std::memcpy(bigger.get(), data_.get(), size_);
+        data_ = std::move(bigger);
+        capacity_ = want;
+    }
+    return data_.get() + size_;
+}
+
+void ByteRun::append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    size_ += bytes.size();
+}
+
+void ByteRun::trim(std::size_t keep) {
+    if (capacity_ > keep && size_ == 0) {
+        data_.reset();
+        capacity_ = 0;
+    }
+}
+
 bool RecvBuffer::takeLine(std::string& line, std::size_t& budget) {
     const char* p = data_.get();
     while (begin_ < end_ && budget > 0) {
@@ -93,31 +124,46 @@ ReadResult readLine(RecvBuffer& buffer, Feed& feed) {
     }
 }
 
-ReadResult receiveUpTo(RecvBuffer& buffer, Feed& feed, long n) {
-    ReadResult r;
-    if (n <= 0) return r;
+int receiveUpTo(RecvBuffer& buffer, Feed& feed, long n, ByteRun& out, bool& endOfData) {
+    out.clear();
+    endOfData = false;
+    if (n <= 0) return kOk;
     std::size_t want = static_cast<std::size_t>(n);
-    buffer.moveTo(r.text, want);
-    while (r.text.size() < want) {
-        long got = refill(buffer, feed);
+    buffer.moveTo(out, want);
+    while (out.size() < want) {
+        long got;
+        std::size_t before = out.size();
+        if (want - before >= static_cast<std::size_t>(kBufferSize)) {
+            // Whatever one recv brings fits: it goes straight to the result,
+            // and the (empty) buffer keeps nothing back.
+            got = feed.fetch(out.room(kBufferSize), kBufferSize);
+            if (got > 0) out.grew(static_cast<std::size_t>(got));
+            if (got == Feed::kTimedOutFetch) got = 0;
+            else if (got == 0) got = -1;
+        } else {
+            got = refill(buffer, feed);
+            if (got > 0) buffer.moveTo(out, want - before);
+        }
         if (got == 0) {
-            if (r.text.empty())
-                r.error = kTimedOut;
-            else
-                r.endOfData = true;
-            return r;
+            if (out.empty()) return kTimedOut;
+            endOfData = true;
+            return kOk;
         }
         if (got == -1) {
-            r.endOfData = true;
-            return r;
+            endOfData = true;
+            return kOk;
         }
-        if (got < 0) {  // the bytes already received are kept
-            r.error = static_cast<int>(-got);
-            return r;
-        }
-        buffer.moveTo(r.text, want - r.text.size());
-        if (got < kBufferSize && buffer.empty()) return r;
+        if (got < 0) return static_cast<int>(-got);  // the bytes already received are kept
+        if (got < kBufferSize && buffer.empty()) return kOk;
     }
+    return kOk;
+}
+
+ReadResult receiveUpTo(RecvBuffer& buffer, Feed& feed, long n) {
+    ReadResult r;
+    ByteRun run;
+    r.error = receiveUpTo(buffer, feed, n, run, r.endOfData);
+    r.text.assign(run.view());
     return r;
 }
 

@@ -41,6 +41,8 @@ std::string DOTTED(std::uint32_t networkOrder);
 // Spaces (byte 32 only) removed at both ends.
 std::string_view trimmed(std::string_view text);
 
+class ByteRun;
+
 // The 65536-byte receive buffer of a connection: bytes fetched beyond what a
 // read returned stay here for the next read.
 class RecvBuffer {
@@ -56,6 +58,7 @@ public:
     void filled(std::size_t count) { end_ = count; }
     // Moves up to n held bytes to the end of `out`.
     std::size_t moveTo(std::string& out, std::size_t n);
+    std::size_t moveTo(ByteRun& out, std::size_t n);
     // Takes bytes for a line: CR dropped, LF consumed and ends the line. Stops
     // early once `budget` bytes have been taken (budget is lowered by the bytes
     // taken). True when the line ended with LF.
@@ -92,5 +95,30 @@ ReadResult readLine(RecvBuffer& buffer, Feed& feed);
 // NETRECV over a buffer: up to n bytes; what was buffered plus at most one
 // recv that brought less than a full buffer. n <= 0 gives "".
 ReadResult receiveUpTo(RecvBuffer& buffer, Feed& feed, long n);
+
+// Received bytes for a caller that reads in a loop: the storage is kept
+// between reads and never cleared or zero-filled, so a read costs one copy.
+class ByteRun {
+public:
+    const char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::string_view view() const { return {data_.get(), size_}; }
+    void clear() { size_ = 0; }
+    // Room for k more bytes at the end; `grew` tells how many were written.
+    char* room(std::size_t k);
+    void grew(std::size_t k) { size_ += k; }
+    void append(std::string_view bytes);
+    // Gives back storage much larger than a read needs.
+    void trim(std::size_t keep);
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
+// The same, into `out` (cleared first). Returns the error number;
+// `endOfData` is set when the read ended at the peer's close or a time-out.
+int receiveUpTo(RecvBuffer& buffer, Feed& feed, long n, ByteRun& out, bool& endOfData);
 
 }  // namespace zl::net

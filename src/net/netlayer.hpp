@@ -39,6 +39,8 @@ std::string NETREADLINE(int handle);
 
 // Up to n bytes (see receiveUpTo).
 std::string NETRECV(int handle, long n);
+// The same into `out`, whose capacity is reused (a receive loop allocates once).
+void NETRECV(int handle, long n, ByteRun& out);
 
 // One datagram to address (network order) and port.
 bool NETSENDTO(int handle, std::string_view bytes, std::uint32_t address, int port);

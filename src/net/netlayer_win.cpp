@@ -358,17 +358,24 @@ std::string NETREADLINE(int handle) {
     return std::move(r.text);
 }
 
-std::string NETRECV(int handle, long n) {
+void NETRECV(int handle, long n, ByteRun& out) {
     FpuRestore fpu;
     lastError = kOk;
+    out.clear();
     auto c = connection(handle, Kind::Tcp);
-    if (!c) return {};
+    if (!c) return;
     std::lock_guard<std::mutex> g(c->reading);
     SocketFeed feed(*c);
-    ReadResult r = receiveUpTo(c->buffer, feed, n);
-    if (r.endOfData) c->endOfData = true;
-    if (r.error) note(r.error);
-    return std::move(r.text);
+    bool end = false;
+    int error = receiveUpTo(c->buffer, feed, n, out, end);
+    if (end) c->endOfData = true;
+    if (error) note(error);
+}
+
+std::string NETRECV(int handle, long n) {
+    ByteRun out;
+    NETRECV(handle, n, out);
+    return std::string(out.view());
 }
 
 bool NETSENDTO(int handle, std::string_view bytes, std::uint32_t address, int port) {
