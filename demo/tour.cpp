@@ -72,7 +72,7 @@ std::vector<std::string>& lines() {
 }
 
 bool screenshot(HWND window, const char* fileName) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    UpdateWindow(window);  // finish pending paints; what the caller drew stays
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
     Sleep(100);

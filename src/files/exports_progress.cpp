@@ -1,6 +1,7 @@
 // Progress bars painted by the library, and file copies that show one or run on a thread.
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -280,23 +281,32 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
         work.BackColor = bar->BackColor;
         work.Mode = bar->Mode;
         CLEARBAR(work);
-        std::vector<char> block(zl::progress::kCopyBlock);
+        // The bar moves per 16384-byte block; the disk sees 64 blocks at a time.
+        constexpr std::int64_t kChunk = 64 * zl::progress::kCopyBlock;
+        std::vector<char> chunk(static_cast<size_t>(std::min<std::int64_t>(kChunk, std::max<std::int64_t>(n, 1))));
         bool good = true;
         for (std::int64_t copied = 0; good && copied < n;) {
-            const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(zl::progress::kCopyBlock, n - copied));
+            const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(kChunk, n - copied));
             DWORD got = 0, put = 0;
-            auto r = zl::winCall([&] { return ReadFile(in.get(), block.data(), want, &got, nullptr); });
+            auto r = zl::winCall([&] { return ReadFile(in.get(), chunk.data(), want, &got, nullptr); });
             if (!r.value || got != want) {
                 good = false;
                 break;
             }
-            copied += got;
-            work.Percent = zl::progress::copyPercent(copied, n);
-            showProgress(work, false);
-            auto w = zl::winCall([&] { return WriteFile(out.get(), block.data(), got, &put, nullptr); });
+            for (std::int64_t done = 0; done < got;) {
+                const std::int64_t step = std::min<std::int64_t>(zl::progress::kCopyBlock, got - done);
+                done += step;
+                // Drawing the same percent again shows nothing new.
+                const Long percent = zl::progress::copyPercent(copied + done, n);
+                if (percent != work.Percent || copied + done == step) {
+                    work.Percent = percent;
+                    showProgress(work, false);
+                }
+            }
+            auto w = zl::winCall([&] { return WriteFile(out.get(), chunk.data(), got, &put, nullptr); });
             good = w.value && put == got;
+            copied += got;
         }
-        if (good) good = zl::winCall([&] { return FlushFileBuffers(out.get()); }).value != 0;
         if (work.hBar) deleteBar(work.hBar);
         in.close();
         out.close();
