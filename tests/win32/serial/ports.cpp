@@ -159,6 +159,11 @@ TEST(SerialPort, SettingsThePortKeeps) {
         ZLSETCOM(port.h, r.item, r.value);
         EXPECT_EQ(ZLGETCOM(port.h, r.item), r.expected) << "item " << r.item << " set to " << r.value;
     }
+    // 8 data bits bring the stop bits down to one on the port itself.
+    ZLSETCOM(port.h, 19, 2);
+    ZLSETCOM(port.h, 2, 8);
+    EXPECT_EQ(ZLGETCOM(port.h, 2), 8);
+    EXPECT_EQ(ZLGETCOM(port.h, 19), 0);
     // Read-only items and items outside the table change nothing.
     ZLSETCOM(port.h, 0, 4800);
     ZLSETCOM(port.h, 18, 5);
