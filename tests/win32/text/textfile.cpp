@@ -195,6 +195,16 @@ TEST_F(TextFiles, FailedRewriteLeavesTheOriginal) {
     EXPECT_EQ(byText(f.c_str(), "one", &mc), 0);
     EXPECT_EQ(show(get(f)), show(original));
     EXPECT_EQ(entries(), std::vector<std::string>{"keep.txt"});
+    // Nor deleted when no line would be left.
+    std::string single = path("single.txt");
+    put(single, "one\r\n");
+    ASSERT_TRUE(SetFileAttributesA(single.c_str(), FILE_ATTRIBUTE_READONLY));
+    int32_t one = 1;
+    EXPECT_EQ(byNumber(single.c_str(), &one), 0);
+    EXPECT_EQ(byText(single.c_str(), "one", &mc), 0);
+    EXPECT_EQ(get(single), "one\r\n");
+    SetFileAttributesA(single.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(single.c_str());
     SetFileAttributesA(f.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // With nothing in the way the same call succeeds.
