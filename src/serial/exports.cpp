@@ -76,10 +76,11 @@ ZL_EXPORT vb::Long __stdcall ZLOPENCOM(const char* port) {
                 return CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
             }).value;
-            // Only a character device (a COM or LPT port) is held as a port, so
-            // sends never write into a disk file that happens to bear the name.
-            if (opened.h != INVALID_HANDLE_VALUE &&
-                zl::winCall([&] { return GetFileType(opened.h); }).value == FILE_TYPE_CHAR) {
+            // Only a communications device is held as a port: sends never go
+            // into a disk file or another device that happens to bear the name,
+            // and the baud rate (item 0) of an open port is never 0.
+            zs::Dcb probe;
+            if (opened.h != INVALID_HANDLE_VALUE && getState(opened.h, probe) && probe.BaudRate != 0) {
                 hs::attach(number, reinterpret_cast<std::uintptr_t>(opened.h), name);
                 opened.h = INVALID_HANDLE_VALUE;
                 return number;
@@ -181,6 +182,7 @@ ZL_EXPORT void __stdcall ZLSENDSTRINGCOM(vb::Long handle, BSTR* text) {
 
 ZL_EXPORT void __stdcall ZLRECEIVECOM(vb::Long handle, vb::Long count, BSTR* received) {
     vb::guard([&] {
+        if (!received) return;  // nowhere to put bytes: leave them waiting in the port
         std::string data;
         HANDLE port = portOf(handle);
         if (port && count > 0) {

@@ -20,6 +20,7 @@ auto ZLSETCOM = fn<void(int, int, int)>("ZLSETCOM");
 auto ZLRESETCOM = fn<void(int)>("ZLRESETCOM");
 auto ZLSENDSTRINGCOM = fn<void(int, BSTR*)>("ZLSENDSTRINGCOM");
 auto ZLRECEIVECOM = fn<void(int, int, BSTR*)>("ZLRECEIVECOM");
+auto ZLOWNERFROMHANDLE = fn<BSTR(short)>("ZLOWNERFROMHANDLE");
 
 const char* const kFixture = "(the serial test fixture maps COM7/COM8 and COM12/COM13; run through ctest)";
 
@@ -194,10 +195,11 @@ TEST(SerialPort, FailedOpens) {
     DeleteFileA(file.c_str());
     Port held("COM7");
     ASSERT_TRUE(held.open()) << kFixture;
-    for (const char* name : {"COM99", "LPT77", "", "serial-not-a-port.txt"}) {
+    for (const char* name : {"COM99", "LPT77", "", "NUL", "serial-not-a-port.txt"}) {
         Port port(name);
         EXPECT_GT(port.h, 0) << name;
         EXPECT_NE(port.h, held.h) << name;
+        EXPECT_EQ(take(ZLOWNERFROMHANDLE(static_cast<short>(port.h))), "") << name << " is held";
         for (int item = 0; item <= 24; ++item) EXPECT_EQ(ZLGETCOM(port.h, item), 0) << name << " item " << item;
         ZLSETCOM(port.h, 0, 9600);
         ZLRESETCOM(port.h);
@@ -215,6 +217,7 @@ TEST(SerialPort, FailedOpens) {
     {
         Port port(file.c_str());
         EXPECT_EQ(ZLGETCOM(port.h, 0), 0);
+        EXPECT_EQ(take(ZLOWNERFROMHANDLE(static_cast<short>(port.h))), "");
         port.send("XXXXXXXX");
     }
     char back[16] = {};
@@ -253,7 +256,6 @@ TEST(SerialPort, OtherFamiliesNumbersAreRefused) {
     auto ZLSENDTCP = fn<void(int, const char*)>("ZLSENDTCP");
     auto ZLRECEIVETCP = fn<BSTR(int, int)>("ZLRECEIVETCP");
     auto ZLOPENUDPCONNECT = fn<int(int)>("ZLOPENUDPCONNECT");
-    auto ZLOWNERFROMHANDLE = fn<BSTR(short)>("ZLOWNERFROMHANDLE");
 
     Port port("COM7");
     Peer peer("\\\\.\\COM8");
