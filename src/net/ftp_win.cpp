@@ -421,15 +421,29 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
         return 0;
     }
     const std::int64_t size = file.size();
-    std::string block(kBlock, '\0');
+    // The file is read ahead in runs of blocks (one disk call per run instead
+    // of per block); with a window the progress still moves block by block.
+    constexpr DWORD kRun = 32 * kBlock;
+    std::string run(kRun, '\0');
+    std::int64_t sent = 0;
     bool broken = false;
-    const std::int64_t full = size / kBlock;
-    for (std::int64_t i = 1; i <= full && !broken; ++i) {
-        broken = !file.read(block.data(), kBlock) || !link::send(data, block);
-        if (!broken && window > 0) setProgress(reinterpret_cast<HWND>(window), uploadProgress(kBlock * i, size));
-    }
-    if (DWORD rest = static_cast<DWORD>(size % kBlock); rest && !broken) {
-        broken = !file.read(block.data(), rest) || !link::send(data, std::string_view(block.data(), rest));
+    while (sent < size && !broken) {
+        const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(kRun, size - sent));
+        if (!file.read(run.data(), want)) {
+            broken = true;
+            break;
+        }
+        // Without a window there is no progress to show between blocks, and one
+        // send per run lets the server take the data in larger reads.
+        const DWORD step = window > 0 ? kBlock : want;
+        for (DWORD at = 0; at < want && !broken; at += step) {
+            const DWORD n = std::min(step, want - at);
+            broken = !link::send(data, std::string_view(run.data() + at, n));
+            if (broken) break;
+            sent += n;
+            // Only full blocks show progress; the last short one does not.
+            if (n == kBlock && window > 0) setProgress(reinterpret_cast<HWND>(window), uploadProgress(sent, size));
+        }
     }
     link::close(data);
     if (broken) {

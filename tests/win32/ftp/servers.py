@@ -189,7 +189,7 @@ def start(state):
         port_file = os.path.join(state, name + ".port")
         if os.path.exists(port_file):
             os.remove(port_file)
-        proc = subprocess.Popen([sys.executable, os.path.abspath(__file__), name, state],
+        proc = subprocess.Popen([sys.executable or "/usr/bin/python3", os.path.abspath(__file__), name, state],
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(state, name + ".log"), "wb"),
                                 start_new_session=True)
