@@ -1,5 +1,6 @@
 """Checks the built DLL's tables: exports exactly as the .def (undecorated names at
 their ordinals), imports only from Windows system DLLs."""
+import os
 import re
 import subprocess
 import sys
@@ -9,7 +10,7 @@ SYSTEM = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comdlg32.d
           "wininet.dll", "winspool.drv", "version.dll", "msvcrt.dll"}
 
 
-def main(dll, deffile):
+def main(dll, deffile, complete=False):
     dump = subprocess.run(["i686-w64-mingw32-objdump", "-p", dll], check=True,
                           capture_output=True, text=True).stdout
     failures = []
@@ -31,6 +32,13 @@ def main(dll, deffile):
         for o in sorted(set(actual) | set(expected)):
             if actual.get(o) != expected.get(o):
                 failures.append(f"ordinal {o}: DLL has {actual.get(o)}, .def has {expected.get(o)}")
+    if complete:
+        sys.path.insert(0, os.path.dirname(__file__))
+        from exports import NAMES
+        want = {i + 1: n for i, n in enumerate(NAMES)}
+        for o in sorted(set(actual) | set(want)):
+            if actual.get(o) != want.get(o):
+                failures.append(f"ordinal {o}: DLL has {actual.get(o)}, the library's list has {want.get(o)}")
     for f in failures:
         print("FAIL:", f)
     print(f"{len(expected)} exports, {len(imports)} imported DLLs checked")
@@ -38,4 +46,4 @@ def main(dll, deffile):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], "--complete" in sys.argv)
