@@ -189,6 +189,12 @@ TEST(FtpControl, RefusalsAndOddReplies) {
              return std::to_string(f.fileList(h, peers::scripted().c_str(), list.ref()));
          },
          "-1", "550 No passive mode", {"PASV"}},
+        {"LIST refused", R"("LIST": ["450 No files found"])",
+         [](Ftp& f, long h) {
+             vbt::VbArray list(VT_BSTR, 4);
+             return std::to_string(f.folderList(h, peers::scripted().c_str(), list.ref()));
+         },
+         "-1", "450 No files found", {"PASV", "TYPE A", "LIST"}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
