@@ -385,6 +385,12 @@ bool NETSENDTO(int handle, std::string_view bytes, std::uint32_t address, int po
     if (!c) return false;
     c->address = address;
     c->port = port;
+    // Address 0 is what a host that did not resolve gives; some stacks would
+    // deliver it to this computer instead of failing.
+    if (address == 0 || port < 0 || port > 65535) {
+        note(kSocketFailed);
+        return false;
+    }
     int w = waitFor(c->socket, true, nullptr);
     if (w < 0) {
         note(-w);

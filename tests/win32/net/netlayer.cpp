@@ -224,6 +224,13 @@ TEST(Udp, RoundTripAndWrongKindCloses) {
     char buf[100];
     int n = recv(mine, buf, sizeof buf, 0);
     EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "pong");
+    // A host that does not resolve sends nothing (not to 0.0.0.0, which some
+    // stacks hand to this computer); neither does a port beyond 65535.
+    SENDUDP(h, "lost", "no-such-host.invalid", myPort);
+    SENDUDP(h, "lost", "127.0.0.1", myPort + 65536);
+    SENDUDP(h, "last", "127.0.0.1", myPort);
+    n = recv(mine, buf, sizeof buf, 0);
+    EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "last");
     closesocket(mine);
 
     CLOSEUDP(h);
