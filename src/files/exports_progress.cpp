@@ -11,7 +11,7 @@
 #include "files/progressbar_win.hpp"
 #include "frame/calllayer.hpp"
 #include "frame/vb.hpp"
-#include "net/handles.hpp"
+#include "text/textfile_win.hpp"
 #include "ui/units_win.hpp"
 #include "ui/useraction.hpp"
 
@@ -173,38 +173,6 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
-// A file open under a number of the library's handle numbering while a copy runs.
-class LibraryFile {
-public:
-    LibraryFile(const std::string& name, DWORD access, DWORD share, DWORD disposition) {
-        number_ = zl::handles::reserve(zl::handles::Kind::DiskFile);
-        if (!number_) return;
-        auto r = zl::winCall([&] { return CreateFileA(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr); });
-        if (r.value == INVALID_HANDLE_VALUE) {
-            zl::handles::release(number_);
-            number_ = 0;
-            return;
-        }
-        handle_ = r.value;
-        zl::handles::attach(number_, reinterpret_cast<std::uintptr_t>(handle_), name.substr(0, 255));
-    }
-    LibraryFile(const LibraryFile&) = delete;
-    LibraryFile& operator=(const LibraryFile&) = delete;
-    ~LibraryFile() { close(); }
-    bool ok() const { return handle_ != nullptr; }
-    HANDLE get() const { return handle_; }
-    void close() {
-        if (handle_) zl::winCall([&] { return CloseHandle(handle_); });
-        if (number_) zl::handles::release(number_);
-        handle_ = nullptr;
-        number_ = 0;
-    }
-
-private:
-    int number_ = 0;
-    HANDLE handle_ = nullptr;
-};
-
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -259,22 +227,25 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
     vb::guard([&] {
         if (!bar) return;
         const std::string src(vb::byval(source)), dst(vb::byval(target)), caption = trimmed(vb::byval(title));
-        LibraryFile in(src, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-        if (!in.ok()) return;
+        zl::textfile::NumberedFile in, out;
+        if (!in.open(src, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) return;
         // Windows refuses to replace a read-only file; so do we, wherever we run.
         DWORD targetAttributes = GetFileAttributesA(dst.c_str());
         if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) return;
         char tempName[MAX_PATH] = {};
         if (!GetTempFileNameA(folderOf(dst).c_str(), "zlc", 0, tempName)) return;
         std::string temp(tempName);
-        LibraryFile out(temp, GENERIC_WRITE, 0, CREATE_ALWAYS);
-        if (!out.ok()) {
+        if (!out.open(temp, GENERIC_WRITE, 0, CREATE_ALWAYS)) {
             DeleteFileA(temp.c_str());
             return;
         }
-        LARGE_INTEGER size{};
-        GetFileSizeEx(in.get(), &size);
-        const std::int64_t n = size.QuadPart;
+        std::uint64_t size = 0;
+        if (!in.size(size)) {
+            out.close();
+            DeleteFileA(temp.c_str());
+            return;
+        }
+        const std::int64_t n = static_cast<std::int64_t>(size);
         Bar work;
         work.hBar = as<HWND>(makeBar(bar->hParent, bar->Left, bar->Top, bar->Width, bar->Height, bar->Style, caption));
         work.ForeColor = bar->ForeColor;
@@ -287,9 +258,8 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
         bool good = true;
         for (std::int64_t copied = 0; good && copied < n;) {
             const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(kChunk, n - copied));
-            DWORD got = 0, put = 0;
-            auto r = zl::winCall([&] { return ReadFile(in.get(), chunk.data(), want, &got, nullptr); });
-            if (!r.value || got != want) {
+            const std::int64_t got = in.read(chunk.data(), want);
+            if (got != want) {
                 good = false;
                 break;
             }
@@ -303,8 +273,7 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
                     showProgress(work, false);
                 }
             }
-            auto w = zl::winCall([&] { return WriteFile(out.get(), chunk.data(), got, &put, nullptr); });
-            good = w.value && put == got;
+            good = out.write(std::string_view(chunk.data(), static_cast<size_t>(got)));
             copied += got;
         }
         if (work.hBar) deleteBar(work.hBar);
