@@ -27,6 +27,9 @@ const auto CLOSETCP = fn<void(int)>("ZLCLOSETCP");
 const auto CLOSEUDP = fn<void(int)>("ZLCLOSEUDP");
 const auto SENDTCP = fn<void(int, const char*)>("ZLSENDTCP");
 const auto SENDUDP = fn<void(int, const char*, const char*, int)>("ZLSENDUDP");
+// The name recorded for a number: this computer's name for a connection, "" when
+// nothing is open under it.
+auto OWNER = [](int h) { return take(fn<BSTR(short)>("ZLOWNERFROMHANDLE")(static_cast<short>(h))); };
 auto RECEIVETCP = [](int h, int n) { return take(fn<BSTR(int, int)>("ZLRECEIVETCP")(h, n)); };
 auto RECEIVEUDP = [](int h, const char* host, int port) {
     return take(fn<BSTR(int, const char*, int)>("ZLRECEIVEUDP")(h, host, port));
@@ -47,6 +50,7 @@ double seconds(const std::function<void()>& f) {
 // A handle that is not open answers at once: receives give "" without the
 // 58-second wait a silent connection would cost.
 void expectNotOpen(int h, const char* why) {
+    if (h > 0 && h <= 32767) EXPECT_EQ(OWNER(h), "") << why;
     std::string got = "x";
     double s = seconds([&] { got = RECEIVETCP(h, 10); });
     EXPECT_EQ(got, "") << why;
@@ -185,7 +189,14 @@ TEST(TcpServer, TwoAcceptsGiveTwoWorkingHandles) {
         });
         Sleep(50);  // the first client is accepted first
     }
+    // The port is taken now: a second listener is not open, and an accept on
+    // it comes back at once.
+    int second = OPENTCPSERVER(port);
+    expectNotOpen(second, "second listener on one port");
+    expectNotOpen(ACCEPTTCP(second), "accept on a listener that is not open");
     int a = ACCEPTTCP(server), b = ACCEPTTCP(server);
+    EXPECT_EQ(OWNER(server), localName());
+    EXPECT_EQ(OWNER(a), localName());  // accepted connections carry the listener's name
     EXPECT_GT(a, 0);
     EXPECT_GT(b, 0);
     EXPECT_NE(a, b);
@@ -209,6 +220,7 @@ TEST(Udp, RoundTripAndWrongKindCloses) {
     int port = peer::freePort(SOCK_DGRAM);
     int h = OPENUDP(port);
     ASSERT_GT(h, 0);
+    EXPECT_EQ(OWNER(h), localName());
     SOCKET mine = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in me = peer::at(peer::loopback(), 0);
     bind(mine, reinterpret_cast<sockaddr*>(&me), sizeof me);
