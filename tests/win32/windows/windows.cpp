@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <winsock.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -137,9 +139,22 @@ TEST(Windows, MoveAndReparent) {
     move(0, 1, 1);  // no window: nothing happens
 }
 
-TEST(Windows, OwnerOfAFreeNumberIsEmpty) {
+TEST(Windows, OwnerOfAHandle) {
     auto owner = fn<BSTR(short)>("ZLOWNERFROMHANDLE");
-    for (short n : {1, 0, -1, 32767, 12345}) EXPECT_EQ(owner(n), nullptr) << n;
+    for (short n : {0, -1, 32767, 12345}) EXPECT_EQ(owner(n), nullptr) << n;
+    // A TCP listener carries the computer's name.
+    auto listen = fn<int(int)>("ZLOPENTCPSERVER");
+    auto close = fn<void(int)>("ZLCLOSETCP");
+    int h = listen(47311);
+    ASSERT_GT(h, 0);
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 0), &wsa);
+    char name[256] = {};
+    gethostname(name, sizeof name);
+    WSACleanup();
+    EXPECT_EQ(take(owner(static_cast<short>(h))), name);
+    close(h);
+    EXPECT_EQ(owner(static_cast<short>(h)), nullptr);
 }
 
 // The band arithmetic, computed here independently in floating point.
