@@ -315,6 +315,10 @@ bool NETSEND(int handle, std::string_view bytes) {
     lastError = kOk;
     auto c = connection(handle, Kind::Tcp);
     if (!c) return false;
+    if (c->listener) {  // never writable: fail now rather than after the whole wait
+        note(kSocketFailed);
+        return false;
+    }
     timeval limit = limitOf(c->timeoutMs);
     int w = waitFor(c->socket, true, &limit);
     if (w <= 0) {

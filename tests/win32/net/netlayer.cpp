@@ -194,6 +194,12 @@ TEST(TcpServer, TwoAcceptsGiveTwoWorkingHandles) {
     int second = OPENTCPSERVER(port);
     expectNotOpen(second, "second listener on one port");
     expectNotOpen(ACCEPTTCP(second), "accept on a listener that is not open");
+    // A listener carries no data: sends and receives on it come back at once.
+    EXPECT_LT(seconds([&] {
+                  SENDTCP(server, "x");
+                  EXPECT_EQ(RECEIVETCP(server, 10), "");
+              }),
+              10.0);
     int a = ACCEPTTCP(server), b = ACCEPTTCP(server);
     EXPECT_EQ(OWNER(server), localName());
     EXPECT_EQ(OWNER(a), localName());  // accepted connections carry the listener's name
