@@ -694,7 +694,11 @@ std::int32_t createGrid(const ListViewDef& def) {
     spec.y = g.Top;
     spec.cx = g.Width;
     spec.cy = g.Height;
-    if (border->titled) spec.title = units::widen(field(g.Caption));
+    if (border->titled) {
+        std::string_view caption = field(g.Caption);
+        while (!caption.empty() && caption.back() == ' ') caption.remove_suffix(1);  // VB's padding
+        spec.title = units::widen(caption);
+    }
     spec.pointSize = static_cast<std::uint16_t>(g.FontSize & 0xFF);
     spec.face = units::widen(face.substr(0, 31));
     HWND h = units::createDialog(spec, owner, gridProc, 0);
@@ -837,8 +841,10 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
     int id = static_cast<int>(t.cells.size()) + 1;
     std::int32_t height = (cellWindow ? units::measure(grid, cellWindow).height : 0) + 2;
     std::string stored(field(c.Text));
+    // ES_AUTOVSCROLL: an edit one line high takes the Enter that commits it; without
+    // it the line break would be refused and never reach the committed text.
     HWND edit = makeChild("EDIT", grid, id, stored.c_str(), units::toPixels(grid, c.X - 2, c.Y - 1, c.Width, height),
-                          WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE);
+                          WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE | ES_AUTOVSCROLL);
     if (edit) SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     setAction(hGrid, 18, 0);
     if (edit && useWindowText != 0) SetWindowTextA(edit, current.c_str());

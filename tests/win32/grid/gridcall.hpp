@@ -1,0 +1,185 @@
+// The grid's records as a VB program declares them, its exports, and the small
+// message-loop helpers the grid tests share.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "vbcall.hpp"
+
+namespace gt {
+
+#pragma pack(push, 1)
+struct ListViewDef {
+    std::int32_t hGrid, hParent, AsChild, Width, Height, Left, Top;
+    std::int32_t BackColor, ForeColor, SelColor, Cols;
+    char ColWidths[256];
+    char ColLines[256];
+    char FontName[60];
+    std::int32_t FontSize, HeaderRow, VLines, HLines, VScrollBar, VLineColor, HLineColor, Border;
+    char Caption[256];
+    std::int32_t Rows, TotalRows, TopIndex, RsSlot, ArrRef, ArrLastCol, ArrLastRow;
+};
+struct ListViewCell {
+    std::int32_t hGrid, CtlId, Col, Row;
+    std::uint8_t Align, Padding[3];
+    std::int32_t ForeColor, BackColor, Style, Y, X, Width, Height;
+    char Text[256];
+};
+struct ListViewAction {
+    std::int32_t hGrid, Code, Value;
+};
+#pragma pack(pop)
+static_assert(sizeof(ListViewDef) == 932 && sizeof(ListViewCell) == 304);
+
+// VB's fixed-length string: the text, then spaces to the end.
+template <std::size_t N>
+void vbFixed(char (&field)[N], const char* text) {
+    std::memset(field, ' ', N);
+    std::memcpy(field, text, std::min(std::strlen(text), N));
+}
+
+inline ListViewDef definition(int width, int height, int cols, int border = 1) {
+    ListViewDef d{};
+    d.Width = width;
+    d.Height = height;
+    d.Left = 10;
+    d.Top = 10;
+    d.Cols = cols;
+    d.Border = border;
+    d.BackColor = 0xFFFFFF;
+    d.ForeColor = 0x000000;
+    return d;
+}
+
+inline HWND wnd(std::int32_t h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(h))); }
+
+inline std::int32_t create(ListViewDef& d) { return vbt::fn<std::int32_t(ListViewDef*)>("ZLCREATELISTVIEW")(&d); }
+inline void del(std::int32_t h) { vbt::fn<void(std::int32_t)>("ZLDELLISTVIEW")(h); }
+inline void clear(std::int32_t h, unsigned char mode) { vbt::fn<void(std::int32_t, unsigned char)>("ZLCLEARLISTVIEW")(h, mode); }
+inline void setCell(ListViewCell& c, std::int32_t row, std::int32_t col) {
+    vbt::fn<void(ListViewCell*, std::int32_t, std::int32_t)>("ZLSETLISTVIEWCELL")(&c, row, col);
+}
+inline void setRow(ListViewCell& c, std::int32_t row) { vbt::fn<void(ListViewCell*, std::int32_t)>("ZLSETLISTVIEWROW")(&c, row); }
+inline void setColumn(ListViewCell& c, std::int32_t col) { vbt::fn<void(ListViewCell*, std::int32_t)>("ZLSETLISTVIEWCOLUMN")(&c, col); }
+
+// ZLGETLISTVIEWCELL into a fresh record; false when no cell matched (CtlId stays 0).
+inline bool getCell(std::int32_t h, std::int32_t row, std::int32_t col, ListViewCell& c) {
+    std::memset(&c, 0, sizeof c);
+    c.hGrid = h;
+    vbt::fn<void(ListViewCell*, std::int32_t*, std::int32_t*)>("ZLGETLISTVIEWCELL")(&c, &row, &col);
+    return c.CtlId != 0;
+}
+
+inline ListViewAction action() {
+    ListViewAction a{};
+    vbt::fn<void(ListViewAction*)>("ZLGETLISTVIEWACTION")(&a);
+    return a;
+}
+
+inline std::string text(HWND w) {
+    char buf[1024] = {};
+    GetWindowTextA(w, buf, sizeof buf);
+    return buf;
+}
+inline std::string cellText(std::int32_t h, int id) { return text(GetDlgItem(wnd(h), id)); }
+
+// Runs the thread's message loop for a while, or until `done` says so.
+inline bool pump(int ms, const std::function<bool()>& done = nullptr) {
+    DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    for (;;) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+            if (done && done()) return true;
+        }
+        if (done && done()) return true;
+        if (static_cast<int>(GetTickCount() - end) >= 0) return false;
+        Sleep(5);
+    }
+}
+
+// Pixels of `units` dialog units of the grid, horizontally and vertically.
+inline POINT pixels(std::int32_t h, int x, int y) {
+    RECT r{x, y, 0, 0};
+    MapDialogRect(wnd(h), &r);
+    return {r.left, r.top};
+}
+
+// A window's left/top relative to the grid's client area, in pixels.
+inline POINT placeIn(std::int32_t h, HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    POINT p{r.left, r.top};
+    ScreenToClient(wnd(h), &p);
+    return p;
+}
+
+// The colour the screen shows in the middle of a window.
+inline COLORREF screenColour(HWND w, int dx = -1, int dy = -1) {
+    RECT r;
+    GetWindowRect(w, &r);
+    HDC dc = GetDC(nullptr);
+    COLORREF c = GetPixel(dc, dx < 0 ? (r.left + r.right) / 2 : r.left + dx, dy < 0 ? (r.top + r.bottom) / 2 : r.top + dy);
+    ReleaseDC(nullptr, dc);
+    return c;
+}
+
+// A key pressed through the input queue, as a user would.
+inline void key(WORD vk, bool down) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &in, sizeof in);
+}
+
+// Holds a key until `done` (checked after every message) or the time is up.
+inline bool press(WORD vk, const std::function<bool()>& done, int ms = 2000) {
+    key(vk, true);
+    bool ok = pump(ms, done);
+    key(vk, false);
+    pump(250);  // let the grids see it released
+    return ok;
+}
+
+}  // namespace gt
+
+namespace gt {
+
+// A VB String array (0 To cols - 1, 0 To rows - 1) holding "r<row>c<col>".
+struct Table2D {
+    SAFEARRAY* sa = nullptr;
+    Table2D(int cols, int rows) {
+        SAFEARRAYBOUND b[2] = {{static_cast<ULONG>(cols), 0}, {static_cast<ULONG>(rows), 0}};
+        sa = SafeArrayCreate(VT_BSTR, 2, b);
+        auto* data = static_cast<BSTR*>(sa->pvData);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) data[r * cols + c] = vbt::ansi("r" + std::to_string(r) + "c" + std::to_string(c));
+    }
+    ~Table2D() { SafeArrayDestroy(sa); }
+    Table2D(const Table2D&) = delete;
+    Table2D& operator=(const Table2D&) = delete;
+};
+
+inline void loadArray(Table2D& t, int lastCol, int lastRow, std::int32_t h) {
+    vbt::fn<void(SAFEARRAY**, std::int32_t, std::int32_t, std::int32_t)>("ZLLOADARRLISTVIEW")(&t.sa, lastCol, lastRow, h);
+}
+
+inline void scroll(std::int32_t h, int code, int pos = 0) { SendMessageA(wnd(h), WM_VSCROLL, MAKEWPARAM(code, pos), 0); }
+
+inline void command(std::int32_t h, int id, int notification) {
+    SendMessageA(wnd(h), WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(GetDlgItem(wnd(h), id)));
+}
+
+inline bool actionIs(int code, int value) {
+    ListViewAction a = action();
+    return a.Code == code && a.Value == value;
+}
+
+}  // namespace gt
