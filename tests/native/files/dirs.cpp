@@ -26,7 +26,9 @@ TEST(Dirs, MakeDirSteps) {
     for (const Row& r : rows) {
         auto s = makeDirSteps(r.path);
         ASSERT_EQ(s.has_value(), r.ok) << r.path;
-        if (s) EXPECT_EQ(*s, r.steps) << r.path;
+        if (s) {
+            EXPECT_EQ(*s, r.steps) << r.path;
+        }
     }
     EXPECT_TRUE(tolerated(75));
     EXPECT_TRUE(tolerated(76));
