@@ -134,6 +134,8 @@ TEST_F(TextFiles, DeleteByLineNumberBytes) {
     }
     int32_t one = 1;
     EXPECT_EQ(del(path("missing.txt").c_str(), &one), 0);
+    EXPECT_EQ(del(dir_.c_str(), &one), 0);  // a folder is no text file
+    EXPECT_EQ(GetFileAttributesA(dir_.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_EQ(entries(), std::vector<std::string>{});  // no file left behind
 }
 
