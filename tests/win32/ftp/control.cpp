@@ -207,9 +207,10 @@ TEST(FtpControl, RefusalsAndOddReplies) {
         EXPECT_EQ(r.call(ftp, h), r.result);
         EXPECT_LT(GetTickCount() - start, 10000u);
         EXPECT_EQ(ftp.status(), r.status);
-        ftp.quit(h);
+        // The server logs each command before it answers, so all of them are in.
         Lines got = commands();
-        ASSERT_GE(got.size(), 2u);
-        EXPECT_EQ(Lines(got.begin() + 1, got.end() - 1), r.sent);
+        ASSERT_GE(got.size(), 1u);
+        EXPECT_EQ(Lines(got.begin() + 1, got.end()), r.sent);
+        ftp.quit(h);
     }
 }

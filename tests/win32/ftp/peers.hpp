@@ -94,8 +94,11 @@ struct TextWindow {
         return CallWindowProcA(self->base, h, m, wp, lp);
     }
     TextWindow() {
-        hwnd = CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 60, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+        // Shown in a corner without taking the focus, so that tests of other
+        // families running on the same display keep theirs.
+        hwnd = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, "EDIT", "", WS_POPUP | WS_BORDER, 970, 950, 300,
+                               40, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ShowWindow(hwnd, SW_SHOWNOACTIVATE);
         current() = this;
         base = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&proc)));
     }
