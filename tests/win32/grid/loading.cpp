@@ -1,0 +1,340 @@
+// Loading grids from String arrays and from a recordset: a small IDispatch of
+// our own that answers the names a DAO Recordset answers and writes down every
+// call it receives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "gridcall.hpp"
+
+using namespace gt;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct Column {
+    int type;
+    std::vector<VARIANT> values;  // one per record
+};
+
+struct Data {
+    std::vector<Column> columns;
+    int records = 0;
+    Log log;
+};
+
+const wchar_t* const kNames[] = {L"CLONE", L"MOVELAST", L"MOVEFIRST", L"MOVENEXT", L"RECORDCOUNT",
+                                 L"ABSOLUTEPOSITION", L"FIELDS", L"TYPE", L"VALUE"};
+
+std::string kindOf(WORD flags) {
+    if (flags & DISPATCH_PROPERTYPUT) return "put";
+    if (flags == DISPATCH_PROPERTYGET) return "get";
+    if (flags == DISPATCH_METHOD) return "method";
+    return "other";
+}
+
+std::string argText(const DISPPARAMS* p) {
+    if (!p || p->cArgs == 0) return "";
+    const VARIANT& a = p->rgvarg[0];
+    if (a.vt == VT_R8) return " R8:" + std::to_string(static_cast<int>(a.dblVal));
+    if (a.vt == VT_I4) return " I4:" + std::to_string(a.lVal);
+    return " vt" + std::to_string(a.vt);
+}
+
+// Answers the names; each object tags its log lines ("rs", "clone1", "f<col>").
+class Dispatch : public IDispatch {
+public:
+    explicit Dispatch(std::shared_ptr<Data> data, std::string tag) : data_(std::move(data)), tag_(std::move(tag)) {}
+    virtual ~Dispatch() = default;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IDispatch) {
+            *out = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG r = --refs_;
+        if (r == 0) delete this;
+        return r;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+        for (UINT i = 0; i < count; ++i) {
+            ids[i] = DISPID_UNKNOWN;
+            for (DISPID k = 0; k < static_cast<DISPID>(std::size(kNames)); ++k)
+                if (std::wcscmp(names[i], kNames[k]) == 0) ids[i] = k + 1;
+            if (ids[i] == DISPID_UNKNOWN) return DISP_E_UNKNOWNNAME;
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* p, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override {
+        if (id < 1 || id > static_cast<DISPID>(std::size(kNames))) return DISP_E_MEMBERNOTFOUND;
+        std::wstring wname = kNames[id - 1];
+        std::string name(wname.begin(), wname.end());
+        data_->log.push_back(tag_ + "." + name + " " + kindOf(flags) + argText(p));
+        return answer(name, p, result);
+    }
+
+protected:
+    virtual HRESULT answer(const std::string& name, DISPPARAMS* p, VARIANT* result) = 0;
+    std::shared_ptr<Data> data_;
+    std::string tag_;
+
+private:
+    ULONG refs_ = 1;
+};
+
+class Field : public Dispatch {
+public:
+    Field(std::shared_ptr<Data> d, int col, int record) : Dispatch(std::move(d), "f" + std::to_string(col)), col_(col), record_(record) {}
+
+protected:
+    HRESULT answer(const std::string& name, DISPPARAMS*, VARIANT* result) override {
+        const Column& c = data_->columns[static_cast<size_t>(col_)];
+        if (name == "TYPE" && result) {
+            result->vt = VT_I2;
+            result->iVal = static_cast<SHORT>(c.type);
+            return S_OK;
+        }
+        if (name == "VALUE" && result) return VariantCopy(result, const_cast<VARIANT*>(&c.values[static_cast<size_t>(record_)]));
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    int col_, record_;
+};
+
+class Recordset : public Dispatch {
+public:
+    using Dispatch::Dispatch;
+
+protected:
+    HRESULT answer(const std::string& name, DISPPARAMS* p, VARIANT* result) override {
+        if (name == "CLONE") {
+            result->vt = VT_DISPATCH;
+            result->pdispVal = new Recordset(data_, "clone" + std::to_string(++clones_));
+            return S_OK;
+        }
+        if (name == "MOVELAST") position_ = data_->records - 1;
+        if (name == "MOVEFIRST") position_ = 0;
+        if (name == "MOVENEXT") ++position_;
+        if (name == "RECORDCOUNT") {
+            result->vt = VT_I4;
+            result->lVal = data_->records;
+        }
+        if (name == "ABSOLUTEPOSITION") position_ = p->rgvarg[0].lVal;
+        if (name == "FIELDS") {
+            int col = static_cast<int>(p->rgvarg[0].dblVal);
+            // Past the last record a DAO recordset has no current record: the call fails.
+            if (position_ < 0 || position_ >= data_->records || col >= static_cast<int>(data_->columns.size()))
+                return DISP_E_EXCEPTION;
+            result->vt = VT_DISPATCH;
+            result->pdispVal = new Field(data_, col, position_);
+        }
+        return S_OK;
+    }
+
+private:
+    int position_ = 0;
+    static inline int clones_ = 0;
+};
+
+VARIANT v(VARTYPE vt) {
+    VARIANT x;
+    VariantInit(&x);
+    x.vt = vt;
+    return x;
+}
+VARIANT text(const wchar_t* s) {
+    VARIANT x = v(VT_BSTR);
+    x.bstrVal = SysAllocString(s);
+    return x;
+}
+
+void load(Dispatch* rs, std::int32_t h) {
+    VARIANT var = v(VT_DISPATCH | VT_BYREF);  // VB passes the object variable by reference
+    IDispatch* obj = rs;
+    var.ppdispVal = &obj;
+    vbt::fn<void(VARIANT*, std::int32_t)>("ZLLOADRECLISTVIEW")(&var, h);
+}
+
+// Text columns "name<col>-<record>".
+std::shared_ptr<Data> textData(int cols, int records) {
+    auto d = std::make_shared<Data>();
+    d->records = records;
+    for (int c = 0; c < cols; ++c) {
+        Column col{10, {}};
+        for (int r = 0; r < records; ++r) col.values.push_back(text((L"n" + std::to_wstring(c) + L"-" + std::to_wstring(r)).c_str()));
+        d->columns.push_back(col);
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST(GridLoad, RecordsetFieldsOfEveryType) {
+    auto d = std::make_shared<Data>();
+    d->records = 3;
+    auto add = [&](int type, VARIANT value) { d->columns.push_back({type, {value, value, value}}); };
+    VARIANT x;
+    add(0, v(VT_NULL));
+    x = v(VT_BOOL), x.boolVal = VARIANT_TRUE, add(1, x);
+    x = v(VT_UI1), x.bVal = 200, add(2, x);
+    x = v(VT_I2), x.iVal = -5, add(3, x);
+    x = v(VT_I4), x.lVal = 123456, add(4, x);
+    x = v(VT_CY), x.cyVal.int64 = 125000, add(5, x);
+    x = v(VT_R4), x.fltVal = 0.5f, add(6, x);
+    x = v(VT_R8), x.dblVal = 1.0 / 3, add(7, x);
+    x = v(VT_I8), x.llVal = 1234567890123LL, add(16, x);
+    x = v(VT_DECIMAL), VarDecFromR8(2.25, &x.decVal), x.vt = VT_DECIMAL, add(19, x);
+    x = v(VT_DECIMAL), VarDecFromR8(-7.5, &x.decVal), x.vt = VT_DECIMAL, add(20, x);
+    x = v(VT_R8), x.dblVal = 1e20, add(21, x);
+    SYSTEMTIME st{2003, 1, 0, 5, 14, 7, 9, 0};
+    x = v(VT_DATE), SystemTimeToVariantTime(&st, &x.date), add(8, x);
+    add(10, text(L"Meier"));
+    add(12, text(L"memo"));
+    add(15, text(L"{guid}"));
+    add(18, text(L"c"));
+    add(22, text(L"t"));
+    add(23, text(L"ts"));
+    add(9, text(L"binary"));
+    add(11, text(L"ole"));
+    add(17, text(L"varbinary"));
+    d->columns[1].values[1].boolVal = VARIANT_FALSE;  // record 2 is False
+    const char* expected[] = {"Nullwert", " T", " 200", " -5", " 123456", " 12.5", " .5", " .333333333333333",
+                              " 1234567890123", " 2.25", " -7.5", " 1E+20", " 05.01.2003 14:07:09", " Meier", " memo",
+                              " {guid}", " c", " t", " ts", "keep", "keep", "keep"};
+    const int cols = static_cast<int>(d->columns.size());
+
+    ListViewDef def = definition(cols * 10, 80, cols);  // 10 rows
+    std::int32_t h = create(def);
+    ASSERT_NE(h, 0);
+    for (int c = 20; c <= 22; ++c) {  // the types that keep the cell's text
+        ListViewCell keep{};
+        keep.hGrid = h;
+        vbFixed(keep.Text, "keep");
+        setColumn(keep, c);
+    }
+    auto* stray = new Recordset(d, "rs");
+    load(stray, 424242);  // no such grid: nothing is called
+    stray->Release();
+    EXPECT_TRUE(d->log.empty());
+
+    auto* rs = new Recordset(d, "rs");
+    load(rs, h);
+    EXPECT_TRUE(actionIs(17, 3));
+    for (int c = 0; c < cols; ++c) EXPECT_EQ(cellText(h, c + 1), expected[c]) << "type " << d->columns[c].type;
+    EXPECT_EQ(cellText(h, cols + 2), " F");
+    EXPECT_EQ(cellText(h, 2 * cols + 5), " 123456");  // record 3
+    EXPECT_EQ(cellText(h, 3 * cols + 14), "Nullwert");  // past the last record the calls fail
+    EXPECT_EQ(cellText(h, 2 * cols + 22), "keep");
+
+    ASSERT_GE(d->log.size(), 12u);
+    const char* first[] = {"rs.CLONE method", "clone1.MOVELAST method", "clone1.RECORDCOUNT get", "clone1.MOVEFIRST method",
+                           "clone1.FIELDS get R8:0", "f0.TYPE get", "clone1.FIELDS get R8:1", "f1.TYPE get", "f1.VALUE get",
+                           "clone1.FIELDS get R8:2", "f2.TYPE get", "f2.VALUE get"};
+    for (size_t i = 0; i < std::size(first); ++i) EXPECT_EQ(d->log[i], first[i]) << "call " << i;
+    int moves = 0, fields = 0;
+    for (auto& line : d->log) {
+        moves += line == "clone1.MOVENEXT method";
+        fields += line.rfind("clone1.FIELDS get R8:", 0) == 0;
+    }
+    EXPECT_EQ(moves, 10);  // one per data row, no end-of-recordset test
+    EXPECT_EQ(fields, 10 * cols);
+    rs->Release();
+    del(h);
+}
+
+TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
+    auto d = textData(3, 40);
+    ListViewDef def = definition(150, 100, 3);  // 12 rows: header and 11 data rows
+    def.HeaderRow = 1;
+    def.RsSlot = -1;  // a negative slot counts as none
+    std::int32_t h = create(def);
+    ASSERT_NE(h, 0);
+    ListViewCell head{};
+    head.hGrid = h;
+    vbFixed(head.Text, "Name");
+    setRow(head, 1);
+    auto* rs = new Recordset(d, "rs");
+    load(rs, h);
+    EXPECT_EQ(cellText(h, 1), "Name");
+    EXPECT_EQ(cellText(h, 4), " n0-0");
+    EXPECT_EQ(cellText(h, 6), " n2-0");
+    EXPECT_EQ(cellText(h, 36), " n2-10");
+
+    d->log.clear();
+    scroll(h, SB_THUMBPOSITION, 50);
+    EXPECT_TRUE(actionIs(15, 20));
+    scroll(h, SB_ENDSCROLL);
+    ASSERT_FALSE(d->log.empty());
+    EXPECT_EQ(d->log[0].substr(d->log[0].find('.')), ".ABSOLUTEPOSITION put I4:20");
+    for (auto& line : d->log) EXPECT_EQ(line.find("MOVEFIRST"), std::string::npos) << line;
+    EXPECT_EQ(cellText(h, 4), " n0-20");
+    EXPECT_TRUE(actionIs(15, 20));  // the refill records no action
+
+    // An array load keeps the slot: scrolling still refills from the recordset.
+    Table2D t(3, 5);
+    loadArray(t, 2, 4, h);
+    EXPECT_EQ(cellText(h, 4), " r0c0");
+    scroll(h, SB_ENDSCROLL);
+    EXPECT_EQ(cellText(h, 4), " n0-20");
+
+    // A second recordset reuses the grid's slot.
+    auto d2 = textData(3, 10);
+    auto* rs2 = new Recordset(d2, "other");
+    load(rs2, h);
+    EXPECT_TRUE(actionIs(17, 10));
+    d->log.clear();
+    scroll(h, SB_THUMBPOSITION, 20);  // 20 % of 10 records
+    scroll(h, SB_ENDSCROLL);
+    EXPECT_TRUE(d->log.empty());  // the old clone is no longer asked
+    EXPECT_EQ(cellText(h, 4), " n0-2");
+    rs->Release();
+    rs2->Release();
+    del(h);
+}
+
+TEST(GridLoad, ArraysFillTheDataRows) {
+    Table2D t(3, 100);  // (0 To 2, 0 To 99)
+    ListViewDef d3 = definition(150, 96, 3);  // 12 rows
+    std::int32_t h = create(d3);
+    ASSERT_NE(h, 0);
+    loadArray(t, 2, 99, h);
+    EXPECT_TRUE(actionIs(17, 99));
+    EXPECT_EQ(cellText(h, 1), " r0c0");
+    EXPECT_EQ(cellText(h, 36), " r11c2");
+
+    // Near the end: rows 95 to 99 only, the cells below keep their texts.
+    scroll(h, SB_THUMBPOSITION, 96);
+    EXPECT_TRUE(actionIs(15, 95));
+    scroll(h, SB_ENDSCROLL);
+    EXPECT_EQ(cellText(h, 1), " r95c0");
+    EXPECT_EQ(cellText(h, 15), " r99c2");
+    EXPECT_EQ(cellText(h, 16), " r5c0");
+    del(h);
+
+    ListViewDef d5 = definition(250, 96, 5);  // more columns than the array
+    h = create(d5);
+    ASSERT_NE(h, 0);
+    loadArray(t, 2, 99, h);
+    EXPECT_EQ(cellText(h, 3), " r0c2");
+    EXPECT_EQ(cellText(h, 4), "");
+    EXPECT_EQ(cellText(h, 6), "");
+    // A last column beyond the array's own reads as empty, never past its storage.
+    loadArray(t, 4, 99, h);
+    EXPECT_EQ(cellText(h, 4), " ");
+    EXPECT_EQ(cellText(h, 6), " r1c0");
+    del(h);
+}
