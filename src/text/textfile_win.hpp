@@ -32,6 +32,7 @@ public:
     bool seekEnd();
     bool size(std::uint64_t& out);
     bool flush();
+    HANDLE raw() const { return handle_; }
 
 private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
@@ -41,6 +42,8 @@ private:
 
 // Bytes read per call by the line functions.
 constexpr std::uint32_t kReadBuffer = 1u << 20;
+
+class EarlyFlush;
 
 // Writes the kept lines of a file to a new file in the same folder and, once
 // every byte is written and flushed, puts it in the original's place. Until
@@ -66,6 +69,7 @@ private:
     bool start();
     bool drain();
     bool put(std::string_view bytes);
+    bool emit(std::string_view bytes);
     bool flushSpan();
 
     std::string original_;
@@ -77,6 +81,8 @@ private:
     const char* spanEnd_ = nullptr;
     std::uint64_t lines_ = 0;
     DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
+    std::unique_ptr<EarlyFlush> early_;  // starts writing a large new file to disk while more follows
+    std::uint64_t unflushed_ = 0;
     bool failed_ = false;
 };
 

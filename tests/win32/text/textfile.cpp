@@ -318,14 +318,15 @@ TEST_F(TextFiles, StringInFile) {
 }
 
 TEST_F(TextFiles, ManyLinesAcrossReadsKeepEveryByte) {
-    // A few MB of short lines with mixed terminators, so that reads end inside
-    // lines and between CR and LF; deleting one line must keep all the others.
+    // About 9 MB of short lines with mixed terminators, so that reads end inside
+    // lines and between CR and LF, and the new file is large enough to be sent to
+    // disk while it is written; deleting one line must keep all the others.
     auto byNumber = ZLFILEDELETEBYLINENUMBER();
     auto search = ZLFILESEARCHLINE();
     std::vector<std::string> lines;
     std::string bytes;
     const char* terminators[] = {"\r\n", "\r", "\r\n", "\r\n"};
-    for (int i = 0; bytes.size() < (5u << 20) + 12345; ++i) {
+    for (int i = 0; bytes.size() < (9u << 20) + 12345; ++i) {
         std::string line = "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), 'x');
         if (i % 101 == 0) line += "\nwith LF";
         lines.push_back(line);
