@@ -19,7 +19,7 @@ DEFAULTS (USER asks for a password, PASS logs in, ...); other commands get
 unless the scenario answers PASV itself. For LIST, RETR and STOR the replies are
 sent, then the data goes over the data connection (STOR's is saved as
 STATE/stored.bin), then the "after" lines. Every command line received is
-appended to STATE/commands.txt. Both servers end on their own after an hour.
+appended to STATE/commands.txt. Both servers end on their own after 15 minutes.
 """
 import json
 import os
@@ -31,7 +31,7 @@ import sys
 import threading
 import time
 
-LIFETIME = 3600
+LIFETIME = 900  # seconds; a server whose stop never came ends by itself
 DEFAULTS = {"USER": ["331 Password required"], "PASS": ["230 Logged in"], "TYPE": ["200 Type set"],
             "CWD": ["250 Okay"], "QUIT": ["221 Bye"]}
 
