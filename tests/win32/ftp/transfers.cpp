@@ -184,7 +184,9 @@ TEST(FtpTransfers, ScriptedUploadCommands) {
         Lines got = peers::commands();
         ASSERT_GE(got.size(), 2u);
         EXPECT_EQ(Lines(got.begin() + 1, got.end() - 1), r.sent);
-        if (r.result == 1) EXPECT_EQ(peers::readFile(peers::path("stored.bin")), "scripted upload");
+        if (r.result == 1) {
+            EXPECT_EQ(peers::readFile(peers::path("stored.bin")), "scripted upload");
+        }
     }
 }
 
