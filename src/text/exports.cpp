@@ -51,6 +51,6 @@ ZL_EXPORT BSTR __stdcall ZLDELETEINSTRING(BSTR* text, vb::Long start, vb::Long c
     return vb::guard<BSTR>(nullptr, [&] { return vb::result(zl::deleteInString(vb::byref(text), start, count)); });
 }
 
-ZL_EXPORT vb::Byte __stdcall ZLASCII(const char* text, vb::Long index) {
+ZL_EXPORT vb::ByteResult __stdcall ZLASCII(const char* text, vb::Long index) {
     return zl::asciiAt(vb::byval(text), index);
 }
