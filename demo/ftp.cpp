@@ -48,9 +48,11 @@ TOUR_STEP(ftp, 70) {
               shown, code(), msg().c_str());
     long down = download(h, window, host.c_str(), "sample.bin", "ftp-tour-back.bin", 2);
     GetWindowTextA(w, shown, sizeof shown);
-    std::ifstream in("ftp-tour-back.bin", std::ios::binary);
     std::ostringstream back;
-    back << in.rdbuf();
+    {
+        std::ifstream in("ftp-tour-back.bin", std::ios::binary);
+        back << in.rdbuf();
+    }
     tour::say("ZLFTPFILEDOWNLOAD(..., \"sample.bin\", ...) = %ld; window shows \"%s\"; same bytes: %s", down, shown,
               back.str() == bytes ? "yes" : "NO");
     DestroyWindow(w);
