@@ -94,6 +94,26 @@ TEST(Cpu, RecordMatchesTheProcessor) {
     EXPECT_EQ(std::string(info.Serial, 29), serial);
     // The name field is text padded with spaces, whatever the processor.
     for (char c : info.ModelName) EXPECT_NE(c, 0x01) << "name field left unwritten";
+    // Where this test can tell the name without the model table: the rows that take
+    // the processor's brand string, and family 15 parts that have no row.
+    const std::string name(info.ModelName, 48), vendorText(vendor, 12);
+    const int family = (l1.a >> 8) & 15, model = (l1.a >> 4) & 15, extFamily = (l1.a >> 20) & 0xFFFF;
+    const bool amd = vendorText == "AuthenticAMD" || vendorText == "AMD ISBETTER";
+    const bool takesBrand =
+        (vendorText == "GenuineIntel" && family == 15 && extFamily == 0) || (amd && family == 6 && model >= 1 && model <= 4);
+    if (takesBrand) {
+        std::string brand;
+        for (unsigned leaf = 0x80000002u; leaf <= 0x80000004u; ++leaf) {
+            const Regs r = cpuid(leaf);
+            brand.append(reinterpret_cast<const char*>(&r), 16);
+        }
+        brand.erase(0, brand.find_first_not_of('\0'));
+        brand.erase(brand.find_last_not_of('\0') + 1);
+        brand.resize(48, ' ');
+        EXPECT_EQ(name, brand);
+    } else if (family == 15 && (amd || vendorText == "GenuineIntel")) {
+        EXPECT_EQ(name, std::string(48, ' '));
+    }
 
     const double rate = tscMHz();
     EXPECT_GT(info.SpeedMHz, rate / 2) << "time-stamp counter runs at about " << rate << " MHz";

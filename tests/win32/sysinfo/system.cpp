@@ -50,9 +50,14 @@ struct HelperMode {
     HelperMode() {
         const std::string shellOut = switchArgument("--zl-shell-child ");
         if (!shellOut.empty()) {
-            // Writes its file only at the end, so the file tells that it has ended.
+            // Writes its file only at the end, so the file tells that it has ended;
+            // it also tells the window state it was started with.
+            STARTUPINFOA si{};
+            si.cb = sizeof si;
+            GetStartupInfoA(&si);
             Sleep(1500);
-            std::ofstream(shellOut, std::ios::binary) << "ended";
+            std::ofstream(shellOut, std::ios::binary)
+                << "ended " << (si.dwFlags & STARTF_USESHOWWINDOW) << ' ' << si.wShowWindow;
             ExitProcess(7);
         }
         const std::string versionOut = switchArgument("--zl-version-child ");
@@ -272,14 +277,18 @@ TEST(Memory, FiguresOfTheMemoryStatus) {
 TEST(Shell, WaitsForTheProgram) {
     auto shell = fn<void(BSTR, unsigned char)>("ZLSHELL");
     const std::string out = folder(ownPath()) + "zlshell-child.txt";
-    DeleteFileA(out.c_str());
     const std::string command = "\"" + ownPath() + "\" --zl-shell-child " + out;
-    VbString line(command);
-    const BSTR before = line.b;
-    shell(line.b, SW_HIDE);
-    EXPECT_EQ(readFile(out), "ended");
-    EXPECT_EQ(line.b, before);
-    EXPECT_EQ(line.str(), command);  // the caller's string is not written into
+    // The program is started with the caller's window state.
+    for (unsigned char show : {static_cast<unsigned char>(SW_HIDE), static_cast<unsigned char>(SW_SHOWMINNOACTIVE)}) {
+        SCOPED_TRACE(int(show));
+        DeleteFileA(out.c_str());
+        VbString line(command);
+        const BSTR before = line.b;
+        shell(line.b, show);
+        EXPECT_EQ(readFile(out), "ended 1 " + std::to_string(show));
+        EXPECT_EQ(line.b, before);
+        EXPECT_EQ(line.str(), command);  // the caller's string is not written into
+    }
     DeleteFileA(out.c_str());
 
     // What cannot be started returns at once and leaves nothing behind.
