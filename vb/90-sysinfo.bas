@@ -3,7 +3,8 @@
 ' existing empty value gives "". ZLGETREGVALUESTR and ZLOFFICEPATH hand that
 ' mark on unchanged.
 ' ZLISPLATFORM codes: 1 NT3, 2 Windows 95, 3 Windows 98, 4 98SE, 5 NT4, 6 ME,
-' 7 Windows 2000, 8 XP or later NT; any other code returns -1.
+' 7 NT 5 or later with minor version 0 (2000, also Vista and 10.0),
+' 8 NT 5 or later with minor version 1 or more (XP, 7, 8); any other code returns -1.
 ' ZLFREEMEM items: 1 memory load (%), 2 total physical, 3 available physical,
 ' 4 total page file, 5 available page file, 6 total virtual, 7 available virtual.
 Public Declare Function ZLISPLATFORM Lib "Zorlit.DLL" (ByVal platform As Long) As Long
