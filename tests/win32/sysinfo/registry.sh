@@ -22,6 +22,8 @@ add "$office\\9.0\\Common\\InstallRoot" /ve /t REG_SZ /d ''
 add "$office\\9.0\\Common\\InstallRoot" /v OfficeBin /t REG_SZ /d 'C:\Office2000\Office\'
 add "$office\\10.0\\Common\\InstallRoot" /ve /t REG_SZ /d 'C:\OfficeXP\Office10\'
 add "$office\\10.0\\Common\\InstallRoot" /v OfficeBin /t REG_SZ /d 'C:\not\this\one'
+# No default value at all: the read gives the missing mark, and OfficeBin is not asked.
+add "$office\\12.0\\Common\\InstallRoot" /v OfficeBin /t REG_SZ /d 'C:\not\asked'
 add "$office\\9.0\\Access" /ve /t REG_SZ /d ''
 # An Access key without a default value, as installers leave it.
 add "$office\\10.0\\Access\\Settings" /v Installed /t REG_DWORD /d 1

@@ -230,6 +230,7 @@ TEST(Registry, OfficeAndAccess) {
     EXPECT_EQ(take(officePath(9)), "C:\\Office2000\\Office\\");   // empty default: OfficeBin
     EXPECT_EQ(take(officePath(10)), "C:\\OfficeXP\\Office10\\");  // the default when it has text
     EXPECT_EQ(take(officePath(11)), missing);
+    EXPECT_EQ(take(officePath(12)), missing);  // no default value: OfficeBin only replaces an empty one
     EXPECT_EQ(accessInstalled(9), 1);   // key with an empty default value
     EXPECT_EQ(accessInstalled(10), 1);  // key without a default value
     EXPECT_EQ(accessInstalled(11), 0);
