@@ -246,8 +246,8 @@ IDispatch* dispatchOf(const VARIANT* v, int depth = 0) {
 // The recordset slots (clones kept for scrolling) and the working recordset;
 // kept for the life of the process and never released at unload.
 std::vector<IDispatch*>& slots() {
-    static auto* s = new std::vector<IDispatch*>;
-    return *s;
+    static std::vector<IDispatch*> s;  // plain pointers: nothing is released at unload
+    return s;
 }
 
 IDispatch*& working() {
@@ -390,8 +390,7 @@ class StringGrid {
 public:
     explicit StringGrid(SAFEARRAY* sa) : sa_(sa), view_(vb::array<BSTR>(&sa_)) {
         if (!view_) return;
-        lb1_ = vb::ARRLBOUND(&sa_, 1);
-        n1_ = static_cast<std::int64_t>(vb::ARRUBOUND(&sa_, 1)) - lb1_ + 1;
+        n1_ = static_cast<std::int64_t>(vb::ARRUBOUND(&sa_, 1)) - vb::ARRLBOUND(&sa_, 1) + 1;
     }
     std::string_view at(std::int32_t col, std::int32_t row) const {
         if (!view_ || col < 0 || row < 0 || col >= n1_) return {};
@@ -402,7 +401,6 @@ public:
 private:
     SAFEARRAY* sa_;
     vb::ArrayView view_;
-    std::int32_t lb1_ = 0;
     std::int64_t n1_ = 0;
 };
 

@@ -230,37 +230,41 @@ TEST(GridCells, SetReadAndClear) {
     del(h);
 }
 
-TEST(GridCells, DeletingOneOfTwoGrids) {
-    ListViewDef d1 = definition(100, 24, 2), d2 = definition(100, 24, 2);
-    d2.Left = 300;
-    std::int32_t a = create(d1), b = create(d2);
+TEST(GridCells, DeletingTheMiddleOfThreeGrids) {
+    ListViewDef d1 = definition(100, 24, 2), d2 = definition(100, 24, 2), d3 = definition(100, 24, 2);
+    d2.Left = 150;
+    d3.Left = 300;
+    std::int32_t a = create(d1), b = create(d2), c3 = create(d3);
     ASSERT_NE(a, 0);
     ASSERT_NE(b, 0);
+    ASSERT_NE(c3, 0);
     ListViewCell c;
     ASSERT_EQ(rowsOf(b), 3);
 
-    del(12345);  // names no grid: nothing happens to either
-    EXPECT_TRUE(IsWindow(wnd(a)));
-    EXPECT_TRUE(getCell(a, 1, 1, c));
+    del(12345);  // names no grid: nothing happens to any
+    EXPECT_TRUE(IsWindow(wnd(b)));
+    EXPECT_TRUE(getCell(b, 1, 1, c));
 
+    del(b);
+    EXPECT_FALSE(IsWindow(wnd(b)));
+    EXPECT_FALSE(getCell(b, 1, 1, c));
+    for (std::int32_t g : {a, c3})
+        for (int row = 1; row <= 3; ++row)
+            for (int col = 1; col <= 2; ++col) {
+                ASSERT_TRUE(getCell(g, row, col, c)) << row << "," << col;
+                EXPECT_EQ(c.CtlId, (row - 1) * 2 + col);
+            }
     del(a);
-    EXPECT_FALSE(IsWindow(wnd(a)));
-    EXPECT_FALSE(getCell(a, 1, 1, c));
-    for (int row = 1; row <= 3; ++row)
-        for (int col = 1; col <= 2; ++col) {
-            ASSERT_TRUE(getCell(b, row, col, c)) << row << "," << col;
-            EXPECT_EQ(c.CtlId, (row - 1) * 2 + col);
-        }
 
     // The one grid left keeps working when a handle that names no grid is deleted.
     del(a);
-    EXPECT_TRUE(IsWindow(wnd(b)));
-    ASSERT_TRUE(getCell(b, 3, 2, c));
+    EXPECT_TRUE(IsWindow(wnd(c3)));
+    ASSERT_TRUE(getCell(c3, 3, 2, c));
     ListViewCell in{};
-    in.hGrid = b;
+    in.hGrid = c3;
     vbFixed(in.Text, "still here");
     setCell(in, 3, 2);
-    EXPECT_EQ(cellText(b, 6), "still here");
-    del(b);
-    EXPECT_FALSE(getCell(b, 1, 1, c));
+    EXPECT_EQ(cellText(c3, 6), "still here");
+    del(c3);
+    EXPECT_FALSE(getCell(c3, 1, 1, c));
 }

@@ -120,13 +120,15 @@ inline POINT placeIn(std::int32_t h, HWND w) {
     return p;
 }
 
-// The colour the screen shows in the middle of a window.
+// The colour a window shows at a point of its client area (the middle by
+// default), read from its own device context: other programs' windows on the
+// same display cannot cover it.
 inline COLORREF screenColour(HWND w, int dx = -1, int dy = -1) {
     RECT r;
-    GetWindowRect(w, &r);
-    HDC dc = GetDC(nullptr);
-    COLORREF c = GetPixel(dc, dx < 0 ? (r.left + r.right) / 2 : r.left + dx, dy < 0 ? (r.top + r.bottom) / 2 : r.top + dy);
-    ReleaseDC(nullptr, dc);
+    GetClientRect(w, &r);
+    HDC dc = GetDC(w);
+    COLORREF c = GetPixel(dc, dx < 0 ? r.right / 2 : dx, dy < 0 ? r.bottom / 2 : dy);
+    ReleaseDC(w, dc);
     return c;
 }
 

@@ -117,7 +117,7 @@ TEST(GridKeys, PolledOnTheTimer) {
     scroll(h, SB_THUMBPOSITION, 100);  // TopIndex = TotalRows
     press(VK_DOWN, nullptr, 400);
     EXPECT_TRUE(actionIs(15, 50));
-    EXPECT_TRUE(press(VK_NEXT, [] { return false; }, 1) || true);  // released at once; limit reached anyway
+    press(VK_NEXT, nullptr, 400);  // Page Down at the last row: likewise
     EXPECT_TRUE(actionIs(15, 50));
 
     command(h, idOf(h, 2, 1), STN_CLICKED);
@@ -190,5 +190,7 @@ TEST(GridEdit, DoubleClickEditsAndEnterCommits) {
     EXPECT_STREQ(c.Text, "abc\r\n");
     EXPECT_EQ(cellText(h, c.CtlId), " abc\r\n");
     EXPECT_FALSE(IsWindow(e));  // gone once the notification had returned
+    vbt::fn<void(std::int32_t)>("ZLSETLISTVIEWFOCUS")(h);
+    EXPECT_EQ(GetFocus(), GetDlgItem(wnd(h), 1));
     del(h);
 }
