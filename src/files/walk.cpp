@@ -108,10 +108,15 @@ Outcome run(std::string_view folder, const Request& rq, const Search& search, co
     while (!waiting.empty()) {
         std::string rel = std::move(waiting.back());
         waiting.pop_back();
-        pattern.assign(base).append(rel).append(searchMask);
+        pattern.assign(base).append(rel);
+        // A folder path that fills the pattern would lose all of the mask and
+        // search its own name in its parent, finding itself for ever: such a
+        // folder cannot be searched. Otherwise only the mask is cut.
+        const bool fits = pattern.size() < kPatternLimit;
+        pattern.append(searchMask);
         if (pattern.size() > kPatternLimit) pattern.resize(kPatternLimit);
         below.clear();
-        bool searched = search(pattern, [&](const Found& f) {
+        bool searched = fits && search(pattern, [&](const Found& f) {
             if (f.attributes == kHiddenSystemFolder) return;
             if (isDirectory(f)) {
                 if (files) {

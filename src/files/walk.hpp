@@ -55,7 +55,8 @@ struct Found {
 constexpr std::uint32_t kDirectory = 16;
 // Exactly hidden + system + directory: no walk counts, lists or enters it.
 constexpr std::uint32_t kHiddenSystemFolder = 22;
-// The search pattern lives in a 256-byte buffer.
+// The search pattern lives in a 256-byte buffer; a folder whose path alone
+// fills it is not searched.
 constexpr std::size_t kPatternLimit = 255;
 
 // Searches a pattern, calling onEntry for each entry; false when the search

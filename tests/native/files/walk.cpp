@@ -209,13 +209,28 @@ TEST(Walk, UnreadableFolders) {
     EXPECT_EQ(none.outcome.bytes, 0u);
 }
 
-TEST(Walk, LongPatternIsCut) {
+TEST(Walk, LongPatterns) {
+    // A long mask is cut to what the 255 characters hold.
     Tree t;
-    std::string deep = "C:\\" + std::string(300, 'd');
-    t.add(deep + "\\", "f", 32);
-    walkOver(t, deep, Walker::Files, false);
-    ASSERT_EQ(t.patterns.size(), 1u);
-    EXPECT_EQ(t.patterns[0].size(), kPatternLimit);
+    t.add("C:\\f\\", "a.txt", 32);
+    walkOver(t, "C:\\f", Walker::Files, false, std::string(300, 'x'));
+    EXPECT_EQ(t.patterns, (std::vector<std::string>{"C:\\f\\" + std::string(250, 'x')}));
+
+    // A folder path of 254 characters still takes the "*"; one of 255 or more is
+    // not searched, below the start or as the start.
+    Tree d;
+    const std::string root = "C:\\r\\";
+    const std::string a(254 - root.size() - 1, 'a'), b(255 - root.size() - 1, 'b');
+    d.add(root, a, kDirectory);
+    d.add(root, b, kDirectory);
+    d.add(root + a + "\\", "x", kDirectory);
+    d.add(root + b + "\\", "y", kDirectory);
+    Listed l = walkOver(d, "C:\\r", Walker::Folders, true);
+    EXPECT_EQ(l.stored, (std::vector<std::string>{"\\" + a, "\\" + b, "\\" + a + "\\x"}));
+    EXPECT_EQ(d.patterns, (std::vector<std::string>{root + "*", root + a + "\\*"}));
+    Listed start = walkOver(d, root + b, Walker::Folders, true);
+    EXPECT_FALSE(start.outcome.started);
+    EXPECT_EQ(start.outcome.taken, 0);
 }
 
 TEST(Walk, NextFileName) {

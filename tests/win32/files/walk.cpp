@@ -173,3 +173,20 @@ TEST(Walk, SixHundredSubfolders) {
     EXPECT_EQ(fileCount()(s.root.c_str(), &sub, "*.*", &bytes), 599);
     EXPECT_EQ(bytes, 600 * 10000);
 }
+
+// A folder whose path fills the 255 characters of a search pattern: cut, the
+// pattern would name the folder itself in its parent and the walk would enter it
+// again and again. It is left unsearched; the rest of the walk stands.
+TEST(Walk, FolderPathFillingThePattern) {
+    Scratch s("long");
+    s.file("top.txt", "abc");
+    std::string deep = s.path(std::string(255 - s.root.size() - 1, 'd'));
+    ASSERT_EQ(deep.size(), 255u);
+    ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr));
+    short sub = 1;
+    long long bytes = 0;
+    EXPECT_EQ(folderCount()(s.root.c_str(), &sub), 0);  // the long folder itself, once
+    EXPECT_EQ(fileCount()(s.root.c_str(), &sub, "*.*", &bytes), 0);
+    EXPECT_EQ(bytes, 3 * 10000);
+    EXPECT_EQ(folderCount()(deep.c_str(), &sub), -1);  // as a start folder it cannot be searched
+}
