@@ -620,6 +620,12 @@ INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CTLCOLORDLG:
             if (!g) return FALSE;
             return answerColours(reinterpret_cast<HDC>(wp), g->ForeColor, g->BackColor);
+        case WM_CLOSE:
+            // The close box of style 8 closes the window (its records stay until
+            // ZLDELLISTVIEW); left to the dialog manager it would arrive as a
+            // click on cell 2, the IDCANCEL identifier.
+            DestroyWindow(h);
+            return TRUE;
         case WM_NCDESTROY: forgetGrid(h); return FALSE;
         case kDestroyEdit: {
             HWND edit = reinterpret_cast<HWND>(lp);

@@ -34,6 +34,9 @@ TEST(GridCreate, DefaultFontAndRowsOfAHundredUnits) {
     LOGFONTA lf{};
     ASSERT_TRUE(GetObjectA(font, sizeof lf, &lf));
     EXPECT_STREQ(lf.lfFaceName, "Arial");
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(lf.lfHeight, -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72));
+    ReleaseDC(nullptr, screen);
     EXPECT_EQ(rowsOf(h), 12);
     ListViewCell c;
     ASSERT_TRUE(getCell(h, 2, 1, c));
@@ -139,6 +142,20 @@ TEST(GridCreate, BorderStyles) {
         ListViewDef d = definition(120, 80, 2, bad);
         EXPECT_EQ(create(d), 0) << bad;
     }
+}
+
+TEST(GridCreate, ClosedByItsCloseBoxKeepsItsRecords) {
+    ListViewDef d = definition(120, 40, 2, 8);
+    std::int32_t h = create(d);
+    ASSERT_NE(h, 0);
+    SendMessageA(wnd(h), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(wnd(h)));
+    ListViewCell c;
+    EXPECT_TRUE(getCell(h, 1, 2, c));
+    pump(200);
+    EXPECT_NE(action().Code, 1);  // not taken as a click on cell 2
+    del(h);
+    EXPECT_FALSE(getCell(h, 1, 2, c));
 }
 
 TEST(GridCreate, AsChildOfAWindow) {
