@@ -111,7 +111,7 @@ TEST(CpuModel, BrandStringLosesZeroBytesAtBothEndsOnly) {
 TEST(CpuModel, SerialText) {
     EXPECT_EQ(zs::serialText(0x00000633, 0, 0), "0000-0633-0000-0000-0000-0000");
     EXPECT_EQ(zs::serialText(0x12345678, 0xCAFEBABE, 0xDEADBEEF), "1234-5678-DEAD-BEEF-CAFE-BABE");
-    EXPECT_EQ(zs::serialText(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF).size(), 29u);
+    EXPECT_EQ(zs::serialText(0xFFFFFFFF, 0x0000ABCD, 0x00010000), "FFFF-FFFF-0001-0000-0000-ABCD");
 }
 
 // The whole record from the readings of a Pentium III with its serial number
