@@ -103,7 +103,12 @@ bool writeState(Dcb& d, std::int32_t item, std::int32_t value) {
     const bool on = value != 0;
     const auto low = static_cast<std::uint8_t>(value & 0xFF);
     switch (item) {
-        case 0: d.BaudRate = static_cast<std::uint32_t>(value); break;
+        case 0:
+            // 0 is no rate: a driver that takes it hangs the line up (as a tty's
+            // B0 does), and an open port would then read as not open.
+            if (value == 0) return false;
+            d.BaudRate = static_cast<std::uint32_t>(value);
+            break;
         case 2:
             // Windows refuses 5 data bits with 2 stop bits, and 6 and up with 1.5;
             // 8 data bits leave no room for a parity bit in the usual frames.

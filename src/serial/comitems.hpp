@@ -91,7 +91,8 @@ std::int32_t readModem(std::uint32_t modemStatus, std::int32_t item);
 std::int32_t readQueues(const Queues& queues, std::int32_t item);
 
 // Changes the DCB for a State item (with the data-bits rules); false when the
-// item is not a State item, so nothing is to be stored.
+// item is not a State item, or the value is a baud rate of 0, so nothing is to
+// be stored.
 bool writeState(Dcb& dcb, std::int32_t item, std::int32_t value);
 
 // The EscapeCommFunction code for the break item.

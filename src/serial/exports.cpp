@@ -94,10 +94,12 @@ ZL_EXPORT vb::Long __stdcall ZLOPENCOM(const char* port) {
 
 ZL_EXPORT void __stdcall ZLCLOSECOM(vb::Long handle) {
     vb::guard([&] {
-        HANDLE port = portOf(handle);
-        if (!port) return;
+        // Freed and fetched in one step, so two closes of one number never close
+        // one Windows handle twice (the second could be someone else's by then).
+        auto entry = hs::take(handle, [](const hs::Entry& e) { return e.kind == hs::Kind::SerialPort && e.os != 0; });
+        if (!entry) return;
+        HANDLE port = reinterpret_cast<HANDLE>(entry->os);
         zl::winCall([&] { return CloseHandle(port); });
-        hs::release(handle);
     });
 }
 

@@ -133,11 +133,14 @@ TEST(SerialItems, WriteTable) {
         EXPECT_TRUE(same(d, want)) << "item " << r.item << " value " << r.value;
         EXPECT_EQ(readState(d, r.item), readState(want, r.item)) << "item " << r.item;
     }
-    // Items that are not DCB fields leave the DCB alone.
-    for (int item : {1, 3, 14, 15, 17, 18, 20, 21, 24, -1}) {
+    // Items that are not DCB fields leave the DCB alone; so does a baud rate of 0.
+    struct Refused {
+        int item, value;
+    } refused[] = {{1, 5}, {3, 5}, {14, 5}, {15, 5}, {17, 5}, {18, 5}, {20, 5}, {21, 5}, {24, 5}, {-1, 5}, {0, 0}};
+    for (const Refused& r : refused) {
         Dcb d = sample();
-        EXPECT_FALSE(writeState(d, item, 5)) << "item " << item;
-        EXPECT_TRUE(same(d, sample())) << "item " << item;
+        EXPECT_FALSE(writeState(d, r.item, r.value)) << "item " << r.item << " value " << r.value;
+        EXPECT_TRUE(same(d, sample())) << "item " << r.item << " value " << r.value;
     }
 }
 

@@ -153,7 +153,8 @@ TEST(SerialPort, SettingsThePortKeeps) {
     struct Row {
         int item, value, expected;
     } rows[] = {
-        {0, 9600, 9600}, {0, 115200, 115200}, {19, 2, 2}, {19, 0, 0}, {4, 1, -1},
+        {0, 9600, 9600}, {0, 115200, 115200}, {0, 0, 115200},  // a rate of 0 would hang the line up
+        {19, 2, 2},      {19, 0, 0},          {4, 1, -1},
         {4, 0, 0},       {22, 7, -1},         {23, 1, -1}, {22, 0, 0}, {23, 0, 0},
     };
     for (const Row& r : rows) {
@@ -286,4 +287,67 @@ TEST(SerialPort, OtherFamiliesNumbersAreRefused) {
 
     Port failed("COM99");
     EXPECT_EQ(take(ZLOWNERFROMHANDLE(static_cast<short>(failed.h))), "");
+}
+
+namespace {
+
+// The port dialog runs on a thread of its own, as in a VB form: a window there
+// is active when the call is made, and the call returns when the dialog closes.
+struct DialogCall {
+    const char* port;
+    HWND owner = nullptr;
+};
+
+DWORD WINAPI showPortDialog(void* p) {
+    auto* call = static_cast<DialogCall*>(p);
+    call->owner = CreateWindowExA(0, "STATIC", "form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    SetActiveWindow(call->owner);
+    fn<void(const char*)>("ZLGETCONPORTDLG")(call->port);
+    DestroyWindow(call->owner);
+    return 0;
+}
+
+BOOL CALLBACK findOwnDialog(HWND w, LPARAM found) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char cls[16] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (pid != GetCurrentProcessId() || !IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+}
+
+}  // namespace
+
+// The dialog is the spooler's own for the whole trimmed name ("FILE:" is five
+// characters; cut to four it names no port), owned by the active window. Names
+// the spooler does not know show nothing and return.
+TEST(SerialPort, PortDialog) {
+    struct Row {
+        const char* port;
+        const char* title;  // nullptr: no dialog
+    } rows[] = {{"  FILE:  ", "Local Port"}, {"FILE", nullptr}, {"", nullptr}, {nullptr, nullptr}};
+    for (const Row& r : rows) {
+        const std::string name = r.port ? r.port : "(null)";
+        DialogCall call{r.port};
+        HANDLE thread = CreateThread(nullptr, 0, showPortDialog, &call, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        HWND dialog = nullptr;
+        for (int i = 0; i < 200 && !dialog && WaitForSingleObject(thread, 25) == WAIT_TIMEOUT; ++i)
+            EnumWindows(findOwnDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (r.title) {
+            ASSERT_NE(dialog, nullptr) << name;
+            char title[64] = {};
+            GetWindowTextA(dialog, title, sizeof title);
+            EXPECT_STREQ(title, r.title) << name;
+            EXPECT_EQ(GetWindow(dialog, GW_OWNER), call.owner) << name;
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        } else {
+            EXPECT_EQ(dialog, nullptr) << name;
+            if (dialog) PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0) << name << ": the call did not return";
+        CloseHandle(thread);
+    }
 }
