@@ -10,6 +10,7 @@
 #include "files/progress.hpp"
 #include "files/progressbar_win.hpp"
 #include "frame/calllayer.hpp"
+#include "frame/trim.hpp"
 #include "frame/vb.hpp"
 #include "text/textfile_win.hpp"
 #include "ui/units_win.hpp"
@@ -167,11 +168,7 @@ void deleteBar(HWND bar) {
     vb::fpuReset();
 }
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string trimmed(std::string_view s) { return std::string(zl::trimSpaces(s)); }
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of("\\/");

@@ -1,5 +1,7 @@
 #include "frame/numtext.hpp"
 
+#include "frame/trim.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +15,6 @@ int digitValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return 99;
-}
-
-std::string_view trimSpaces(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/dialogs.hpp"
 
+#include "frame/trim.hpp"
+
 #include <algorithm>
 
 namespace zl {
@@ -27,9 +29,7 @@ PageRange clampPages(std::uint16_t from, std::uint16_t to, std::uint16_t minPage
 
 std::string fontFaceField(const char* face, std::size_t faceBytes) {
     std::string_view f(face, faceBytes);
-    f = f.substr(0, f.find('\0'));
-    while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
-    while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+    f = trimSpaces(f.substr(0, f.find('\0')));
     std::string out(f.substr(0, 255));
     out.resize(255, ' ');
     return out;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/trim.hpp"
 #include "frame/vb.hpp"
 #include "ui/dialogs.hpp"
 
@@ -211,9 +212,6 @@ ZL_EXPORT BSTR __stdcall ZLGETFOLDERDLG() {
         char path[MAX_PATH] = {};
         if (!SHGetPathFromIDListA(item, path)) path[0] = 0;
         CoTaskMemFree(item);
-        std::string_view p(path);
-        while (!p.empty() && p.front() == ' ') p.remove_prefix(1);
-        while (!p.empty() && p.back() == ' ') p.remove_suffix(1);
-        return vb::result(p);
+        return vb::result(zl::trimSpaces(path));
     });
 }
