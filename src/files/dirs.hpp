@@ -24,7 +24,7 @@ struct ChangeDirPlan {
 };
 ChangeDirPlan changeDirPlan(std::string_view path);
 
-// The root for GetVolumeInformationA; empty asks for the current drive.
+// The root for GetVolumeInformationA; empty when the text names no drive.
 std::string volumeRoot(std::string_view drive);
 // The root for GetDiskFreeSpaceA; empty asks for the current drive.
 std::string diskRoot(std::string_view drive);

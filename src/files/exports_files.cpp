@@ -39,6 +39,11 @@ vb::Currency currencyFromDouble(double bytes) {
     return static_cast<vb::Currency>(scaled);
 }
 
+// Lower bound - 1 of a list, wrapping as a Long does.
+vb::Long belowLower(SAFEARRAY** list) {
+    return static_cast<vb::Long>(static_cast<std::uint32_t>(vb::ARRLBOUND(list, 1)) - 1u);
+}
+
 bool descend(const vb::Integer* withSubfolders) { return withSubfolders && *withSubfolders != 0; }
 
 // A caller's String array to store into; VB String arrays carry FADF_BSTR, so an
@@ -175,7 +180,7 @@ ZL_EXPORT vb::Long __stdcall ZLFOLDERCOUNT(const char* folder, vb::Integer* with
 }
 
 ZL_EXPORT vb::Long __stdcall ZLFOLDERLIST(const char* folder, vb::Integer* withSubfolders, SAFEARRAY** list) {
-    return vb::guard<vb::Long>(vb::ARRLBOUND(list, 1) - 1, [&] {
+    return vb::guard<vb::Long>(belowLower(list), [&] {
         return runWalk(folder, withSubfolders, walk::Walker::Folders, nullptr, list).last;
     });
 }
@@ -193,7 +198,7 @@ ZL_EXPORT vb::Long __stdcall ZLFILECOUNT(const char* folder, vb::Integer* withSu
 ZL_EXPORT vb::Long __stdcall ZLFILELIST(const char* folder, vb::Integer* withSubfolders, const char* mask,
                                         SAFEARRAY** list, vb::Currency* totalBytes) {
     if (totalBytes) *totalBytes = 0;
-    return vb::guard<vb::Long>(vb::ARRLBOUND(list, 1) - 1, [&] {
+    return vb::guard<vb::Long>(belowLower(list), [&] {
         Walked w = runWalk(folder, withSubfolders, walk::Walker::Files, mask, list);
         if (totalBytes) *totalBytes = currencyBytes(w.outcome.bytes);
         return w.last;
@@ -231,10 +236,10 @@ ZL_EXPORT vb::Long __stdcall ZLCHANGEDIR(const char* path) {
 ZL_EXPORT BSTR __stdcall ZLVOLUMELABEL(const char* drive) {
     return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
         std::string root = dirs::volumeRoot(vb::byval(drive));
+        if (root.empty()) return nullptr;  // no drive named: not the current one
         char label[261] = {};
         auto r = winCall([&] {
-            return GetVolumeInformationA(root.empty() ? nullptr : root.c_str(), label, 260, nullptr, nullptr,
-                                         nullptr, nullptr, 0);
+            return GetVolumeInformationA(root.c_str(), label, 260, nullptr, nullptr, nullptr, nullptr, 0);
         });
         if (!r.value) return nullptr;
         return vb::result(std::string_view(label, strnlen(label, 260)));

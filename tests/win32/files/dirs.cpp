@@ -81,6 +81,8 @@ TEST(Dirs, VolumesAndDiskSpace) {
     EXPECT_EQ(take(label("C:\\windows")), want);
     // A drive letter that is not there (Wine maps C: and Z: only).
     EXPECT_EQ(take(label("Q")), "");
+    EXPECT_EQ(take(label("")), "");  // names no drive, so not the current one either
+    EXPECT_EQ(take(label(nullptr)), "");
     EXPECT_EQ(diskFree("Q"), 0);
     EXPECT_EQ(diskSize("Q:\\"), 0);
 }

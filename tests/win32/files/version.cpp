@@ -28,6 +28,19 @@ std::string dllPath() {
     return buf;
 }
 
+// The checksum by its definition, one bit at a time, to hold the library's
+// faster computation against.
+int crcByDefinition(const std::string& bytes) {
+    unsigned reg = 0;
+    for (unsigned char c : bytes)
+        for (int bit = 7; bit >= 0; --bit) {
+            unsigned top = (reg >> 15) & 1;
+            reg = (reg << 1) & 0xFFFF;
+            if (top != ((c >> bit) & 1u)) reg ^= 0x8005;
+        }
+    return static_cast<int>(reg);
+}
+
 auto fileVersion = [] { return fn<BSTR(const char*)>("ZLFILEVERSION"); };
 auto isNewer = [] { return fn<int(const char*, const char*, int)>("ZLFILEISNEWER"); };
 
@@ -115,8 +128,19 @@ TEST(Crc, StringsAndFiles) {
         std::string name = "f" + std::to_string(size);
         s.file(name, bytes);
         VbString v(bytes);
+        EXPECT_EQ(crc(v.ref()), crcByDefinition(bytes)) << size;
         EXPECT_EQ(fileCrc((" " + s.path(name)).c_str()), crc(v.ref())) << size;
     }
+    // Every length up to 300 at three alignments: whatever the computation does
+    // with leading bytes, single 16-byte steps and longer runs must agree.
+    std::string noise(310, '\0');
+    for (auto& b : noise) b = static_cast<char>(rng());
+    for (std::size_t off = 0; off < 3; ++off)
+        for (std::size_t len = 0; len <= 300; ++len) {
+            std::string piece = noise.substr(off, len);
+            VbString v(piece);
+            ASSERT_EQ(crc(v.ref()), crcByDefinition(piece)) << "offset " << off << " length " << len;
+        }
     EXPECT_EQ(fileCrc(s.path("f9").c_str()), 0xFEE8);
     EXPECT_EQ(fileCrc(s.path("missing").c_str()), 0);
     EXPECT_EQ(fileCrc(s.root.c_str()), 0);  // a folder cannot be read
