@@ -113,7 +113,10 @@ Outcome run(std::string_view folder, const Request& rq, const Search& search, co
         // search its own name in its parent, finding itself for ever: such a
         // folder cannot be searched. Otherwise only the mask is cut.
         const bool fits = pattern.size() < kPatternLimit;
-        pattern.append(searchMask);
+        // "*.*" cut to "*." would find only names without a full stop; "*" finds
+        // the same as "*.*" in one character.
+        const bool whole = searchMask == "*.*" && pattern.size() + searchMask.size() > kPatternLimit;
+        pattern.append(whole ? std::string_view("*") : std::string_view(searchMask));
         if (pattern.size() > kPatternLimit) pattern.resize(kPatternLimit);
         below.clear();
         bool searched = fits && search(pattern, [&](const Found& f) {

@@ -231,6 +231,14 @@ TEST(Walk, LongPatterns) {
     Listed start = walkOver(d, root + b, Walker::Folders, true);
     EXPECT_FALSE(start.outcome.started);
     EXPECT_EQ(start.outcome.taken, 0);
+
+    // With subfolders "*.*" that would be cut becomes "*", never "*.".
+    Tree f;
+    const std::string c(253 - root.size() - 1, 'c');
+    f.add(root + c + "\\", "a.txt", 32, 1);
+    Listed deep = walkOver(f, root + c, Walker::Files, true);
+    EXPECT_EQ(f.patterns, (std::vector<std::string>{root + c + "\\*"}));
+    EXPECT_EQ(deep.stored, (std::vector<std::string>{"a.txt"}));
 }
 
 TEST(Walk, NextFileName) {
