@@ -56,12 +56,13 @@ Run<T> editRun(SAFEARRAY** list, Long start, Long count, bool firstWhenZero = fa
 template <class T>
 void sortArray(SAFEARRAY** list, Long start, Long count, Byte descending) {
     vb::guard([&] {
-        Run<T> run = sortRun<T>(list, start, count);
-        if (!run) return;
-        if constexpr (isString<T>)
-            za::sortStrings<BSTR, BstrText>(run.first, run.count, descending != 0);
-        else
-            za::sortNumbers(run.first, run.count, descending != 0);
+        if constexpr (isString<T>) {
+            Run<BSTR> run = sortRun<BSTR>(list, start, count);
+            if (run) za::sortStrings<BSTR, BstrText>(run.first, run.count, descending != 0);
+        } else {
+            Run<za::Stored<T>> run = sortRun<za::Stored<T>>(list, start, count);
+            if (run) za::sortNumbers<T>(run.first, run.count, descending != 0);
+        }
     });
 }
 
@@ -116,6 +117,9 @@ void editArray(bool insert, SAFEARRAY** list, Long start, Long count, V value, b
 
 }  // namespace
 
+// The value of insert and delete arrives as the element's own bytes (Single and
+// Double as their bits, in the same one and two slots), so it is stored exactly:
+// no FPU load on the way quietens a signalling NaN.
 #define ZL_ARRAY_FAMILY(X, T)                                                                   \
     ZL_EXPORT void __stdcall ZLSORTARRAY##X(SAFEARRAY** list, Long start, Long count, Byte descending) { \
         sortArray<T>(list, start, count, descending);                                          \
@@ -123,11 +127,11 @@ void editArray(bool insert, SAFEARRAY** list, Long start, Long count, V value, b
     ZL_EXPORT Long __stdcall ZLSEARCHARRAY##X(SAFEARRAY** list, Long start, Long count, Integer value, BSTR* op) { \
         return searchArray<T>(list, start, count, value, op);                                  \
     }                                                                                           \
-    ZL_EXPORT void __stdcall ZLINSERTINARRAY##X(SAFEARRAY** list, Long start, Long count, T value) { \
-        editArray<T>(true, list, start, count, value);                                         \
+    ZL_EXPORT void __stdcall ZLINSERTINARRAY##X(SAFEARRAY** list, Long start, Long count, za::Stored<T> value) { \
+        editArray<za::Stored<T>>(true, list, start, count, value);                             \
     }                                                                                           \
-    ZL_EXPORT void __stdcall ZLDELETEINARRAY##X(SAFEARRAY** list, Long start, Long count, T value) { \
-        editArray<T>(false, list, start, count, value);                                        \
+    ZL_EXPORT void __stdcall ZLDELETEINARRAY##X(SAFEARRAY** list, Long start, Long count, za::Stored<T> value) { \
+        editArray<za::Stored<T>>(false, list, start, count, value);                            \
     }
 
 ZL_ARRAY_FAMILY(I, Integer)

@@ -2,7 +2,7 @@
 // the library's result order, and faster methods where they give the same bytes.
 #pragma once
 
-#include <cmath>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +15,29 @@
 #include "arrays/order.hpp"
 
 namespace zl::arrays {
+
+namespace detail {
+// An unsigned integer of T's width.
+template <class T>
+using KeyOf = std::conditional_t<sizeof(T) == 1, std::uint8_t,
+              std::conditional_t<sizeof(T) == 2, std::uint16_t,
+              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+}  // namespace detail
+
+// How a number is held while it is sorted: integers as themselves, Single and
+// Double as their bits, so that every move copies bytes and no FPU load
+// quietens a signalling NaN on the way.
+template <class T>
+using Stored = std::conditional_t<std::is_floating_point_v<T>, detail::KeyOf<T>, T>;
+
+// Floats held as bits, compared as floats (-0 equals +0).
+template <class T>
+struct FloatBitsOrder {
+    using Element = detail::KeyOf<T>;
+    using Key = T;
+    static Key key(const Element& e) { return std::bit_cast<T>(e); }
+    static bool less(Key a, Key b) { return a < b; }
+};
 
 // The reference sort: Hoare partitioning around the middle element, pivot copied
 // aside. Recurses into the smaller part and loops on the larger, so the depth
@@ -67,12 +90,7 @@ namespace detail {
 // the key. -0 and +0 get different keys, so floats use this only when the range
 // does not hold both.
 template <class T>
-using KeyOf = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-              std::conditional_t<sizeof(T) == 2, std::uint16_t,
-              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
-
-template <class T>
-KeyOf<T> ascendingKey(T v) {
+KeyOf<T> ascendingKey(Stored<T> v) {
     using K = KeyOf<T>;
     constexpr K top = K(K(1) << (8 * sizeof(T) - 1));
     K bits;
@@ -87,8 +105,8 @@ KeyOf<T> ascendingKey(T v) {
 
 template <class T, bool Descending>
 struct RadixKey {
-    static KeyOf<T> of(T v) {
-        auto k = ascendingKey(v);
+    static KeyOf<T> of(Stored<T> v) {
+        auto k = ascendingKey<T>(v);
         return Descending ? KeyOf<T>(~k) : k;
     }
 };
@@ -166,38 +184,37 @@ bool countingSort(T* a, std::size_t n) {
 }
 
 template <class T, bool Descending>
-void sortFast(T* a, std::size_t n) {
+void sortFast(Stored<T>* a, std::size_t n) {
     using Key = RadixKey<T, Descending>;
     if constexpr (std::is_integral_v<T> && sizeof(T) == 1) {
         if (n >= 48 && countingSort<T, Descending>(a, n)) return;
     } else if constexpr (std::is_integral_v<T> && sizeof(T) == 2) {
         if (n >= 8192 && countingSort<T, Descending>(a, n)) return;
     }
-    radixSort<T, Key>(a, n, 8 * static_cast<int>(sizeof(T)) - 8);
+    radixSort<Stored<T>, Key>(a, n, 8 * static_cast<int>(sizeof(T)) - 8);
 }
 
 }  // namespace detail
 
-// Numbers. Integers that compare equal are the same bytes, so any correct sort
-// gives the reference result: they take the radix or counting sort. Floats do
-// too unless the range holds both -0 and +0, the only equal values with
-// different bytes; then the reference sort fixes where each zero lands.
+// Numbers of type T, held as Stored<T> (floats as their bits). Integers that
+// compare equal are the same bytes, so any correct sort gives the reference
+// result: they take the radix or counting sort. Floats do too unless the range
+// holds both -0 and +0, the only equal values with different bytes; then the
+// reference sort fixes where each zero lands.
 template <class T>
-void sortNumbers(T* a, std::size_t n, bool descending) {
+void sortNumbers(Stored<T>* a, std::size_t n, bool descending) {
     static_assert(std::is_arithmetic_v<T>);
     if (n < 2) return;
     if constexpr (std::is_floating_point_v<T>) {
+        using K = detail::KeyOf<T>;
+        constexpr K minus = K(K(1) << (8 * sizeof(T) - 1));
         bool plusZero = false, minusZero = false;
         for (std::size_t i = 0; i < n; ++i) {
-            if (a[i] == T(0)) {
-                if (std::signbit(a[i]))
-                    minusZero = true;
-                else
-                    plusZero = true;
-            }
+            plusZero |= a[i] == 0;
+            minusZero |= a[i] == minus;
         }
         if (plusZero && minusZero) {
-            quickSort<NumberOrder<T>>(a, n, descending);
+            quickSort<FloatBitsOrder<T>>(a, n, descending);
             return;
         }
     }

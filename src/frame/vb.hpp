@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // An export: undecorated name (bound by Zorlit.def), stdcall, C linkage.
 #define ZL_EXPORT extern "C"
@@ -118,7 +119,10 @@ void guard(F&& body) noexcept {
 // at ARRDATA + (k - ARRLBOUND(list, 1)) * element size. The element size is the
 // function's, but it is checked against the descriptor's cbElements first, so an
 // array of the wrong type is left alone instead of being read or written past its
-// storage. Undimensioned arrays (null pointer) give an empty view.
+// storage. Undimensioned arrays (null pointer) give an empty view. A descriptor
+// that names its elements' kind is believed as well: numbers are never written
+// over string handles or interfaces, and a String view never reads numbers as
+// handles. One that names nothing passes on its element size alone.
 
 inline SAFEARRAY* descriptor(SAFEARRAY* const* list) { return list ? *list : nullptr; }
 
@@ -142,15 +146,30 @@ inline void* ARRDATA(SAFEARRAY* const* list) {
     return sa ? sa->pvData : nullptr;
 }
 
+// What a view expects its elements to be: any kind, numbers, or String handles.
+enum class ElementKind { Any, Numbers, Strings };
+
+// Whether the descriptor says its elements are of another kind than expected.
+inline bool otherKind(SAFEARRAY* sa, ElementKind kind) {
+    if (kind == ElementKind::Any) return false;
+    constexpr USHORT objects = FADF_UNKNOWN | FADF_DISPATCH | FADF_VARIANT | FADF_RECORD | FADF_HAVEIID;
+    VARTYPE vt = VT_EMPTY;
+    const bool named = (sa->fFeatures & FADF_HAVEVARTYPE) && SUCCEEDED(SafeArrayGetVartype(sa, &vt));
+    if (kind == ElementKind::Strings) return (sa->fFeatures & objects) || (named && vt != VT_BSTR);
+    return (sa->fFeatures & (objects | FADF_BSTR)) ||
+           (named && (vt == VT_BSTR || vt == VT_UNKNOWN || vt == VT_DISPATCH || vt == VT_VARIANT || vt == VT_RECORD));
+}
+
 // Dimension 1 of a caller's array as the array families see it. Empty when the
-// array is undimensioned, has no storage, has no dimension, or its element size
-// differs from the one asked for.
+// array is undimensioned, has no storage, has no dimension, its element size
+// differs from the one asked for, or its descriptor names another kind.
 class ArrayView {
 public:
     ArrayView() = default;
-    ArrayView(SAFEARRAY* const* list, std::size_t elementSize) {
+    ArrayView(SAFEARRAY* const* list, std::size_t elementSize, ElementKind kind = ElementKind::Any) {
         SAFEARRAY* sa = descriptor(list);
         if (!sa || !sa->pvData || sa->cbElements != elementSize || elementSize == 0) return;
+        if (otherKind(sa, kind)) return;
         LONG lower = 0, upper = -1;
         if (FAILED(SafeArrayGetLBound(sa, 1, &lower)) || FAILED(SafeArrayGetUBound(sa, 1, &upper))) return;
         if (upper < lower) return;
@@ -206,9 +225,12 @@ private:
     std::size_t size_ = 0, storage_ = 0;
 };
 
-// The view of a caller's array whose elements are T (BSTR for String arrays).
+// The view of a caller's array whose elements are T (BSTR for String arrays,
+// any other T is a number).
 template <class T>
-ArrayView array(SAFEARRAY* const* list) { return ArrayView(list, sizeof(T)); }
+ArrayView array(SAFEARRAY* const* list) {
+    return ArrayView(list, sizeof(T), std::is_same_v<T, BSTR> ? ElementKind::Strings : ElementKind::Numbers);
+}
 // ---- end of caller arrays ----------------------------------------------------
 
 }  // namespace vb

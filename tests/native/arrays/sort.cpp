@@ -61,15 +61,24 @@ bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
+// Sorts a copy the way the exports do: floats held as their bits.
+template <class T>
+std::vector<T> ourSort(const std::vector<T>& values, bool descending) {
+    std::vector<Stored<T>> held(values.size());
+    if (!values.empty()) std::memcpy(held.data(), values.data(), values.size() * sizeof(T));
+    sortNumbers<T>(held.data(), held.size(), descending);
+    std::vector<T> out(values.size());
+    if (!values.empty()) std::memcpy(out.data(), held.data(), values.size() * sizeof(T));
+    return out;
+}
+
 template <class T>
 void expectReferenceOrder(const char* type) {
     for (std::size_t n : {0, 1, 2, 3, 17, 47, 48, 49, 300, 5000, 9000, 40000}) {
         int shape = 0;
         for (const auto& input : inputs<T>(n)) {
             for (bool descending : {false, true}) {
-                std::vector<T> ours = input;
-                sortNumbers(ours.data(), ours.size(), descending);
-                EXPECT_TRUE(sameBytes(ours, ref::sorted(input, descending)))
+                EXPECT_TRUE(sameBytes(ourSort(input, descending), ref::sorted(input, descending)))
                     << type << " n=" << n << " shape=" << shape << " descending=" << descending;
             }
             ++shape;
@@ -100,12 +109,11 @@ TEST(Sort, SignedZerosLandWhereThePartitioningPutsThem) {
                 if (x == 0 && zeros == 1) x = -0.0;
             }
             for (bool descending : {false, true}) {
-                std::vector<double> ours = input;
-                sortNumbers(ours.data(), ours.size(), descending);
-                EXPECT_TRUE(sameBytes(ours, ref::sorted(input, descending))) << "n=" << n << " zeros=" << zeros;
-                std::vector<float> f(input.begin(), input.end()), fo = f;
-                sortNumbers(fo.data(), fo.size(), descending);
-                EXPECT_TRUE(sameBytes(fo, ref::sorted(f, descending))) << "Single n=" << n << " zeros=" << zeros;
+                EXPECT_TRUE(sameBytes(ourSort(input, descending), ref::sorted(input, descending)))
+                    << "n=" << n << " zeros=" << zeros;
+                std::vector<float> f(input.begin(), input.end());
+                EXPECT_TRUE(sameBytes(ourSort(f, descending), ref::sorted(f, descending)))
+                    << "Single n=" << n << " zeros=" << zeros;
             }
         }
     }
@@ -119,8 +127,7 @@ TEST(Sort, NaNsKeepEveryElement) {
         std::vector<double> input = {3, nan, 1, -nan, 2, nan, -5, 0.0};
         if (bothZeros) input.push_back(-0.0);
         for (int k = 0; k < 500; ++k) input.push_back(k % 3 ? static_cast<double>(rng() % 50) : nan);
-        std::vector<double> ours = input;
-        sortNumbers(ours.data(), ours.size(), false);
+        std::vector<double> ours = ourSort(input, false);
         auto bits = [](std::vector<double> v) {
             std::vector<std::uint64_t> b(v.size());
             std::memcpy(b.data(), v.data(), v.size() * 8);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "arrays.hpp"
 
@@ -83,6 +84,41 @@ TEST(Edit, UndimensionedOrWrongTypeIsLeftAlone) {
     Array<unsigned char> b(VT_UI1, {1, 2, 3, 4}, 0);
     fn<void(SAFEARRAY**, int, int, short)>("ZLDELETEINARRAYI")(b.ref(), 0, 0, -1);
     EXPECT_EQ(b.values(), (std::vector<unsigned char>{1, 2, 3, 4}));
+    // Same element size, another kind: Longs are no string handles to free, and
+    // numbers written over a String array's handles would be freed by VB later.
+    Array<int> l(VT_I4, {1, 2, 3, 4}, 0);
+    fn<void(SAFEARRAY**, int, int, BSTR*)>("ZLINSERTINARRAYSTR")(l.ref(), 0, 0, v.ref());
+    fn<void(SAFEARRAY**, int, int, BSTR)>("ZLDELETEINARRAYSTR")(l.ref(), 0, 0, v.b);
+    EXPECT_EQ(l.values(), (std::vector<int>{1, 2, 3, 4}));
+    Strings s({"a", "bb", "ccc"}, 0);
+    std::vector<BSTR> handles = s.handles();
+    fn<void(SAFEARRAY**, int, int, int)>("ZLINSERTINARRAYL")(s.ref(), 0, 0, 7);
+    fn<void(SAFEARRAY**, int, int, float)>("ZLDELETEINARRAYS")(s.ref(), 0, 0, 1.0f);
+    EXPECT_EQ(s.handles(), handles);
+}
+
+// A signalling NaN is stored with its exact bits, not quietened by an FPU load.
+TEST(Edit, SignallingNaNsKeepTheirBits) {
+    auto insS = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint32_t)>(
+        fn<void(SAFEARRAY**, int, int, float)>("ZLINSERTINARRAYS"));
+    auto delS = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint32_t)>(
+        fn<void(SAFEARRAY**, int, int, float)>("ZLDELETEINARRAYS"));
+    auto insD = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint64_t)>(
+        fn<void(SAFEARRAY**, int, int, double)>("ZLINSERTINARRAYD"));
+    auto delD = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint64_t)>(
+        fn<void(SAFEARRAY**, int, int, double)>("ZLDELETEINARRAYD"));
+    const std::uint32_t s1 = 0x7F800001u, s2 = 0xFFA00000u;
+    const std::uint64_t d1 = 0x7FF0000000000001ull, d2 = 0xFFF4000000000000ull;
+    Array<std::uint32_t> s(VT_R4, {s2, 1, 2}, 0);
+    insS(s.ref(), 0, 0, s1);  // s2 moves up one
+    EXPECT_EQ(s.values(), (std::vector<std::uint32_t>{s1, s2, 1}));
+    delS(s.ref(), 0, 0, s2);  // s2 moves down, s2 fills the end
+    EXPECT_EQ(s.values(), (std::vector<std::uint32_t>{s2, 1, s2}));
+    Array<std::uint64_t> d(VT_R8, {d2, 1, 2}, 0);
+    insD(d.ref(), 0, 0, d1);
+    EXPECT_EQ(d.values(), (std::vector<std::uint64_t>{d1, d2, 1}));
+    delD(d.ref(), 0, 0, d2);
+    EXPECT_EQ(d.values(), (std::vector<std::uint64_t>{d2, 1, d2}));
 }
 
 // String members: handles move; the pushed-out string is freed exactly once (or

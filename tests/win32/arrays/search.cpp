@@ -103,4 +103,9 @@ TEST(Search, UndimensionedOrWrongTypeFindsNothing) {
     VbString v("x");
     EXPECT_EQ(fn<int(SAFEARRAY**, int, int, BSTR*, BSTR*)>("ZLSEARCHARRAYSTR")(&none, 0, 0, v.ref(), ne.ref()), 0);
     EXPECT_EQ(fn<int(SAFEARRAY**, int, int, BSTR*, BSTR*)>("ZLSEARCHARRAYSTR")(i.ref(), 0, 0, v.ref(), ne.ref()), 0);
+    // Same element size, another kind: Longs are not string handles to read.
+    Array<int> l(VT_I4, {1, 2, 3}, 0);
+    EXPECT_EQ(fn<int(SAFEARRAY**, int, int, BSTR*, BSTR*)>("ZLSEARCHARRAYSTR")(l.ref(), 0, 0, v.ref(), ne.ref()), 0);
+    Strings s({"a"}, 0);
+    EXPECT_EQ(search("ZLSEARCHARRAYL")(s.ref(), 0, 0, 0, ne.ref()), 0);
 }

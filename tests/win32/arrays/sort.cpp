@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "../../native/arrays/reference.hpp"
@@ -178,6 +179,50 @@ TEST(Sort, UndimensionedOrWrongTypeIsLeftAlone) {
             for (int b = 0; b < 64; ++b) bytes[b] = static_cast<unsigned char>(200 - 3 * b);
             sort(raw.ref(), 0, 0, 0);
             for (int b = 0; b < 64; ++b) ASSERT_EQ(bytes[b], static_cast<unsigned char>(200 - 3 * b)) << names[k] << " vt " << vt;
+        }
+    }
+    // Same element size, another kind: Longs are not string handles to read, and a
+    // String array is no array of numbers.
+    Array<int> l(VT_I4, {3, 1, 2}, 0);
+    fn<void(SAFEARRAY**, int, int, unsigned char)>("ZLSORTARRAYSTR")(l.ref(), 0, 0, 0);
+    EXPECT_EQ(l.values(), (std::vector<int>{3, 1, 2}));
+    Strings s({"c", "a", "b"}, 0);
+    std::vector<BSTR> handles = s.handles();
+    for (const char* name : {"ZLSORTARRAYL", "ZLSORTARRAYS"}) {
+        fn<void(SAFEARRAY**, int, int, unsigned char)>(name)(s.ref(), 0, 0, 0);
+        fn<void(SAFEARRAY**, int, int, unsigned char)>(name)(s.ref(), 0, 0, 1);
+        EXPECT_EQ(s.handles(), handles) << name;
+    }
+}
+
+// NaN order is free, but a sort moves bytes: signalling NaNs keep their bits on
+// both ways through (with and without both zeros in the range).
+TEST(Sort, SignallingNaNsKeepTheirBits) {
+    auto sorted = [](std::vector<std::uint64_t> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (bool bothZeros : {false, true}) {
+        std::vector<std::uint32_t> s = {0x7F800001u, 0x40400000u, 0xFFA00000u, 0x3F800000u, 0x80000000u, 0x7FC00000u};
+        std::vector<std::uint64_t> d = {0x7FF0000000000001ull, 0x4008000000000000ull, 0xFFF4000000000000ull,
+                                        0x3FF0000000000000ull, 0x8000000000000000ull, 0x7FF8000000000000ull};
+        if (bothZeros) {
+            s.push_back(0);
+            d.push_back(0);
+        }
+        for (int k = 0; k < 60; ++k) {  // past the small-range cut-offs
+            s.push_back(k % 5 ? 0x41000000u + k : 0x7F800000u + 1 + k);
+            d.push_back(k % 5 ? 0x4020000000000000ull + k : 0x7FF0000000000002ull + k);
+        }
+        for (unsigned char descending : {0, 1}) {
+            Array<std::uint32_t> a(VT_R4, s, 1);
+            fn<void(SAFEARRAY**, int, int, unsigned char)>("ZLSORTARRAYS")(a.ref(), 0, 0, descending);
+            std::vector<std::uint32_t> got = a.values();
+            EXPECT_EQ(sorted({got.begin(), got.end()}), sorted({s.begin(), s.end()}))
+                << "Single bothZeros " << bothZeros << " descending " << int(descending);
+            Array<std::uint64_t> b(VT_R8, d, 1);
+            fn<void(SAFEARRAY**, int, int, unsigned char)>("ZLSORTARRAYD")(b.ref(), 0, 0, descending);
+            EXPECT_EQ(sorted(b.values()), sorted(d)) << "Double bothZeros " << bothZeros << " descending " << int(descending);
         }
     }
 }
