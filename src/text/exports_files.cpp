@@ -1,5 +1,6 @@
 // Text files: append a line, delete lines by number or text, find a line, list
 // the byte positions of a text, flush an open library file.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,13 @@ using zl::textfile::Rewrite;
 
 namespace {
 
+// Lines are read from disk files only: a pipe or device name would leave the
+// read waiting for data that may never come.
 bool openForLines(NumberedFile& f, const std::string& name) {
-    return f.open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    if (!f.open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING)) return false;
+    if (f.onDisk()) return true;
+    f.close();
+    return false;
 }
 
 // Reads the file's lines through a buffer: onLine(line, chunk) returns false to
@@ -156,18 +162,22 @@ ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* sepa
         auto plan = zl::planBlocks(size, blockSize, what.size());
         if (!plan) return nullptr;
         zl::BlockSearch scan(what, vb::byref(separator));
-        std::vector<char> buf(static_cast<size_t>(plan->block));
-        std::uint64_t offset = 0;
-        auto one = [&](std::uint64_t length) {
-            if (f.read(buf.data(), static_cast<std::uint32_t>(length)) != static_cast<std::int64_t>(length))
-                return false;
-            scan.block(std::string_view(buf.data(), static_cast<size_t>(length)), offset);
-            offset += length;
-            return true;
-        };
-        for (std::uint64_t k = 0; k < plan->whole; ++k)
-            if (!one(plan->block)) return nullptr;
-        if (plan->rest > 0 && !one(plan->rest)) return nullptr;
+        // Small blocks are read many at a time, so a tiny block size does not
+        // cost one system call per block; the blocks themselves stay the same.
+        const std::uint64_t b = plan->block;
+        const std::uint64_t perRead = std::max<std::uint64_t>(1, zl::textfile::kReadBuffer / b) * b;
+        std::vector<char> buf(static_cast<size_t>(std::min(perRead, size)));
+        for (std::uint64_t offset = 0; offset < size;) {
+            const std::uint64_t want = std::min<std::uint64_t>(buf.size(), size - offset);
+            // A file that comes up short of its size is not searched.
+            if (f.read(buf.data(), static_cast<std::uint32_t>(want)) != static_cast<std::int64_t>(want))
+                return nullptr;
+            for (std::uint64_t at = 0; at < want; at += b) {
+                const std::uint64_t length = std::min(b, want - at);
+                scan.block(std::string_view(buf.data() + at, static_cast<size_t>(length)), offset + at);
+            }
+            offset += want;
+        }
         return vb::result(scan.result());
     });
 }

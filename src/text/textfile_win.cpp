@@ -74,6 +74,8 @@ bool NumberedFile::size(std::uint64_t& out) {
     return true;
 }
 
+bool NumberedFile::onDisk() { return winCall([&] { return GetFileType(handle_); }).value == FILE_TYPE_DISK; }
+
 bool NumberedFile::flush() { return winCall([&] { return FlushFileBuffers(handle_); }).value != 0; }
 
 // ---- Rewrite ----

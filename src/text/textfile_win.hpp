@@ -32,6 +32,8 @@ public:
     bool seekEnd();
     bool size(std::uint64_t& out);
     bool flush();
+    // A file on a disk, not a pipe, console or port (whose reads may wait for ever).
+    bool onDisk();
     HANDLE raw() const { return handle_; }
 
 private:

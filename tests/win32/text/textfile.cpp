@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vbcall.hpp"
@@ -345,4 +348,81 @@ TEST_F(TextFiles, ManyLinesAcrossReadsKeepEveryByte) {
     std::string after = get(f);
     EXPECT_EQ(after.size(), expected.size());
     EXPECT_TRUE(after == expected);
+}
+
+TEST_F(TextFiles, StringInFileSmallBlocksOverALargeFile) {
+    // Blocks of a few bytes over a file of some megabytes: the blocks stay where
+    // the block size puts them, wherever the file is read in larger pieces, so an
+    // occurrence is found exactly when it lies inside one block.
+    auto find = ZLSTRINGINFILE();
+    const size_t size = (5u << 19) + 3;
+    struct Row {
+        int32_t block;
+        std::vector<size_t> at;  // 0-based starts of "abc" in a file of "x"
+        std::string expected;
+    } rows[] = {
+        {3, {1048572, 1048575, 2097151, size - 3}, "1048573;1048576"},
+        {4, {1048572, 1048578, 2097150, size - 3}, "1048573;2621441"},
+        {7, {0, 1048573, 1048579, size - 3}, "1;1048574;1048580;2621441"},
+        {1048575, {1048572, 1048575, 2097149, size - 3}, "1048573;1048576;2621441"},
+        {1048577, {1048574, 2097153, size - 3}, "1048575;2621441"},
+    };
+    std::string f = path("large.txt");
+    for (const Row& r : rows) {
+        SCOPED_TRACE("block " + std::to_string(r.block));
+        std::string bytes(size, 'x');
+        for (size_t a : r.at) bytes.replace(a, 3, "abc");
+        put(f, bytes);
+        VbString name(f), search("abc"), sep(";");
+        EXPECT_EQ(take(find(name.ref(), search.ref(), sep.ref(), r.block)), r.expected);
+    }
+}
+
+TEST_F(TextFiles, LinesAreNotReadFromAPipe) {
+    // A pipe whose writer sends nothing would keep a read waiting for ever: the
+    // line functions give their neutral result at once instead.
+    auto search = ZLFILESEARCHLINE();
+    auto byNumber = ZLFILEDELETEBYLINENUMBER();
+    auto byText = ZLFILEDELETELINEBYTEXT();
+    const char* name = "\\\\.\\pipe\\zltext-lines";
+    struct Call {
+        const char* what;
+        std::function<int32_t()> run;
+    } calls[] = {
+        {"ZLFILESEARCHLINE", [&] { uint8_t m = 255; return search(name, "x", &m); }},
+        {"ZLFILEDELETEBYLINENUMBER", [&] { int32_t n = 1; return byNumber(name, &n); }},
+        {"ZLFILEDELETELINEBYTEXT", [&] { uint8_t m = 0; return byText(name, "x", &m); }},
+    };
+    for (Call& c : calls) {
+        SCOPED_TRACE(c.what);
+        HANDLE pipe = CreateNamedPipeA(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+        ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+        std::atomic<bool> done{false};
+        int32_t result = -7;
+        std::thread t([&] {
+            result = c.run();
+            done = true;
+        });
+        for (int i = 0; i < 100 && !done; ++i) Sleep(100);
+        EXPECT_TRUE(done) << "still reading after 10 s";
+        CloseHandle(pipe);  // ends a read that is still waiting
+        t.join();
+        EXPECT_EQ(result, 0);
+    }
+}
+
+TEST_F(TextFiles, ClearFileBufferLeavesOtherHandlesAlone) {
+    auto clear = fn<void(int16_t)>("ZLCLEARFILEBUFFER");
+    auto openUdp = fn<int32_t(int32_t)>("ZLOPENUDPCONNECT");
+    auto sendUdp = fn<void(int32_t, const char*, const char*, int32_t)>("ZLSENDUDP");
+    auto receiveUdp = fn<BSTR(int32_t, const char*, int32_t)>("ZLRECEIVEUDP");
+    auto closeUdp = fn<void(int32_t)>("ZLCLOSEUDP");
+    for (int16_t n : {int16_t(0), int16_t(-1), int16_t(32767), int16_t(-32768)}) clear(n);  // numbers not in use
+    const int32_t port = 40000 + static_cast<int32_t>(GetCurrentProcessId() % 20000);
+    int32_t udp = openUdp(port);
+    ASSERT_GT(udp, 0);
+    clear(static_cast<int16_t>(udp));
+    sendUdp(udp, "still open", "127.0.0.1", port);
+    EXPECT_EQ(take(receiveUdp(udp, "127.0.0.1", port)), "still open");
+    closeUdp(udp);
 }
