@@ -112,6 +112,7 @@ TEST(SerialPort, BytesTravelBothWays) {
     ASSERT_EQ(port.waitFor(6), 6);
     EXPECT_EQ(port.receive(0), "");
     EXPECT_EQ(port.receive(-5), "");
+    EXPECT_EQ(port.receive(INT32_MAX), "");  // more than memory holds: nothing read, nothing lost
     EXPECT_EQ(port.receive(2), "ab");
     EXPECT_EQ(ZLGETCOM(port.h, 18), 4);
     EXPECT_EQ(port.receive(4), "cdef");
