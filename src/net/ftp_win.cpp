@@ -249,9 +249,18 @@ void FTPSETSTATUS(std::string_view line) {
 Status lastReply() { return {lastReplyCode, lastReplyText.str()}; }
 
 std::string anonymousPassword() {
-    char buf[1024];
-    DWORD n = GetEnvironmentVariableA("ZORLIT_FTP_ANONYMOUS_PASSWORD", buf, sizeof buf);
-    if (n > 0 && n < sizeof buf) return std::string(buf, n);
+    const char* const name = "ZORLIT_FTP_ANONYMOUS_PASSWORD";
+    // Sized by the variable itself: a long setting is sent whole, never swapped
+    // for the default.
+    DWORD need = GetEnvironmentVariableA(name, nullptr, 0);
+    if (need > 1) {
+        std::string value(need, '\0');
+        DWORD n = GetEnvironmentVariableA(name, value.data(), need);
+        if (n > 0 && n < need) {
+            value.resize(n);
+            return value;
+        }
+    }
     return "mirth";
 }
 

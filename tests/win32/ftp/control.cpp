@@ -130,11 +130,17 @@ TEST(FtpControl, LoginConversations) {
 
 TEST(FtpControl, AnonymousPasswordSetting) {
     Ftp ftp;
+    const std::string longSetting(3000, 'p');
+    const std::string longSent = "PASS " + longSetting;
     struct Row {
         const char* setting;  // nullptr: not set
         const char* sent;
-    } rows[] = {{"guest@example.org", "PASS guest@example.org"}, {"", "PASS mirth"}, {nullptr, "PASS mirth"}};
+    } rows[] = {{"guest@example.org", "PASS guest@example.org"},
+                {longSetting.c_str(), longSent.c_str()},
+                {"", "PASS mirth"},
+                {nullptr, "PASS mirth"}};
     for (const auto& r : rows) {
+        SCOPED_TRACE(r.sent);
         SetEnvironmentVariableA("ZORLIT_FTP_ANONYMOUS_PASSWORD", r.setting);
         scenario("{}");
         long h = ftp.connect(peers::scripted().c_str(), "", "");

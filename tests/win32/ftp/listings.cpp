@@ -116,6 +116,17 @@ TEST(FtpListings, ScriptedListingLines) {
     EXPECT_EQ(ftp.fileList(h, peers::scripted().c_str(), &none), 3);
     EXPECT_EQ(none, nullptr);
     ftp.quit(h);
+
+    // An array of another type with 4-byte elements is counted into, never written:
+    // its values are not strings to be freed and replaced.
+    peers::scenario(scenario);
+    h = ftp.connect(peers::scripted().c_str(), "zuser", "");
+    ASSERT_GT(h, 0);
+    vbt::VbArray longs(VT_I4, 3);
+    for (int k = 0; k < 3; ++k) longs.data<LONG>()[k] = 0x100 + k;
+    EXPECT_EQ(ftp.fileList(h, peers::scripted().c_str(), longs.ref()), 3);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(longs.data<LONG>()[k], 0x100 + k) << k;
+    ftp.quit(h);
 }
 
 TEST(FtpListings, ParseName) {
