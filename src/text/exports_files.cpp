@@ -119,13 +119,13 @@ ZL_EXPORT vb::Long __stdcall ZLFILEDELETELINEBYTEXT(const char* fileName, const 
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
         if (!matchCase) return 0;
         zl::LineMatcher match(vb::byval(text), *matchCase == 0 ? zl::LineMatch::FoldedEqual : zl::LineMatch::Exact);
-        vb::Long removed = 0;
+        std::uint32_t removed = 0;  // wraps as a Long does
         Outcome r = rewriteKeeping(std::string(vb::byval(fileName)), [&](std::string_view line) {
             if (!match(line)) return true;
             ++removed;
             return false;
         });
-        return r.ok ? removed : 0;
+        return r.ok ? static_cast<vb::Long>(removed) : 0;
     });
 }
 
@@ -135,14 +135,14 @@ ZL_EXPORT vb::Long __stdcall ZLFILESEARCHLINE(const char* fileName, const char* 
         zl::LineMatcher match(vb::byval(text), zl::searchMode(*mode));
         NumberedFile f;
         if (!openForLines(f, std::string(vb::byval(fileName)))) return 0;
-        vb::Long number = 0, found = 0;
+        std::uint32_t number = 0, found = 0;  // wrap as Longs do
         eachLine(f, [&](std::string_view line) {
             ++number;
             if (!match(line)) return true;
             found = number;
             return false;
         });
-        return found;
+        return static_cast<vb::Long>(found);
     });
 }
 
