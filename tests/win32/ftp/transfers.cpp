@@ -120,6 +120,15 @@ TEST(FtpTransfers, LocalFileProblems) {
     SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(peers::readFile(peers::root("readonly-copy.txt")), "mine");
 
+    // A hidden local file is not protected: it is replaced like any other.
+    const std::string hiddenLocal = dir + "\\hidden-down.txt";
+    SetFileAttributesA(hiddenLocal.c_str(), FILE_ATTRIBUTE_NORMAL);
+    peers::writeFile(hiddenLocal, "old");
+    SetFileAttributesA(hiddenLocal.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(s.down("/remote.txt", hiddenLocal, 2), 1) << s.ftp.status();
+    EXPECT_EQ(peers::readFile(hiddenLocal), "remote bytes");
+    SetFileAttributesA(hiddenLocal.c_str(), FILE_ATTRIBUTE_NORMAL);
+
     struct Row {
         const char* local;
         const char* status;
