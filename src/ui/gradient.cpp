@@ -21,6 +21,9 @@ std::int64_t roundHalfEvenDiv(std::int64_t num, std::int64_t den) {
 
 int clampByte(std::int64_t v) { return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v); }
 
+// Edges are Long arithmetic: they wrap at 32 bits instead of overflowing.
+int wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
 std::uint32_t rgb(int r, int g, int b) {
     return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
 }
@@ -53,18 +56,19 @@ std::vector<GradientFill> gradientFills(int depth, std::int32_t color1, std::int
     }
     const std::int64_t bandH = floorDiv(static_cast<std::int64_t>(height) * 100, n);
     const std::int64_t bandW = floorDiv(static_cast<std::int64_t>(width) * 100, n);
-    GradientFill r{x, y, x + width, y + height, 0};
+    const std::int64_t right = std::int64_t{x} + width, bottom = std::int64_t{y} + height;
+    GradientFill r{x, y, wrap(right), wrap(bottom), 0};
     std::vector<GradientFill> fills;
     fills.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i < n; ++i) {
         r.color = rgb(clampByte(roundHalfEvenDiv(acc[0], 100)), clampByte(roundHalfEvenDiv(acc[1], 100)),
                       clampByte(roundHalfEvenDiv(acc[2], 100)));
         if (direction == 1) {
-            r.top = static_cast<int>(roundHalfEvenDiv(100 * static_cast<std::int64_t>(y + height) - bandH * i, 100));
+            r.top = wrap(roundHalfEvenDiv(100 * bottom - bandH * i, 100));
             fills.push_back(r);
             r.bottom = r.top;
         } else {
-            r.left = static_cast<int>(roundHalfEvenDiv(100 * static_cast<std::int64_t>(x + width) - bandW * i, 100));
+            r.left = wrap(roundHalfEvenDiv(100 * right - bandW * i, 100));
             fills.push_back(r);
             r.right = r.left;
         }

@@ -42,14 +42,25 @@ TEST(Gradient, RightToLeftAndClamping) {
     EXPECT_EQ(fills[1].bottom, 70);
     EXPECT_EQ(fills.back().left, 10);
     EXPECT_EQ(fills[0].color, 0xFFFFFFu);  // starts at color2
-    for (const auto& f : fills) {
-        EXPECT_LE(red(f.color), 255);
-        EXPECT_GE(red(f.color), 0);
-    }
+    // 32 bands and one colour: the step is floor(1 / 32 * 100) = 3, so the running red
+    // passes 255.5 at band 17 and must stay 255 (clamped), not wrap to 0 or spill into green.
+    for (const auto& f : gradientFills(15, 0xFFFFFF, 0xFFFFFF, 0, 0, 64, 64, 1)) EXPECT_EQ(f.color, 0xFFFFFFu);
+    // Upward from black: the last bands' running value is 0.93 and rounds to 1, the rest is floor (0).
+    auto dark = gradientFills(15, 0, 0, 0, 0, 64, 64, 1);
+    EXPECT_EQ(dark[31].color, 0x010101u);
+    EXPECT_EQ(dark.back().color, 0u);
     // 128 pixels over 256 bands: half a pixel a band, so every other edge is a tie that goes to even.
     auto half = gradientFills(32, 0, 0, 0, 0, 128, 1, 0);
     EXPECT_EQ(half[1].left, 128);  // 127.5
     EXPECT_EQ(half[2].left, 127);
     EXPECT_EQ(half[3].left, 126);  // 126.5
     EXPECT_EQ(half[7].left, 124);  // 124.5
+}
+
+TEST(Gradient, EdgesNearTheEndOfTheLongRangeWrapInsteadOfOverflowing) {
+    auto fills = gradientFills(32, 0, 0xFFFFFF, 2147483600, 2147483600, 100, 100, 0);
+    ASSERT_EQ(fills.size(), 257u);
+    EXPECT_EQ(fills[0].right, static_cast<int>(2147483700LL - 4294967296LL));
+    EXPECT_EQ(fills[0].bottom, static_cast<int>(2147483700LL - 4294967296LL));
+    EXPECT_EQ(fills.back().left, 2147483600);
 }
