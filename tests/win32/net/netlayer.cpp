@@ -75,9 +75,24 @@ TEST(Lookups, AddressesAndNames) {
     EXPECT_EQ(ADDRIP("10.1.2.3"), "10.1.2.3");
     EXPECT_EQ(ADDRIP("localhost"), "127.0.0.1");
     EXPECT_EQ(ADDRIP("no-such-host.invalid"), "0.0.0.0");
-    // A text that does not resolve gives address 0, so the local computer's name.
-    EXPECT_EQ(IPTOADDR("no-such-host.invalid"), localName());
-    EXPECT_NE(IPTOADDR("127.0.0.1"), "");
+    // Reverse look-ups, against what plain Winsock finds for the same address.
+    auto reverse = [](unsigned long address) {
+        const hostent* h = gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET);
+        return std::string(h && h->h_name ? h->h_name : "");
+    };
+    const std::string loopbackName = reverse(peer::loopback());
+    ASSERT_NE(loopbackName, "");
+    struct {
+        const char* address;
+        std::string name;
+    } rows[] = {
+        {"127.0.0.1", loopbackName},
+        {"  127.0.0.1 ", loopbackName},
+        {"localhost", loopbackName},  // a name is resolved first, then looked up back
+        {"", reverse(inet_addr(first.c_str()))},  // the local computer's first address
+        {"no-such-host.invalid", localName()},    // address 0: the local computer's own name
+    };
+    for (auto& r : rows) EXPECT_EQ(IPTOADDR(r.address), r.name) << "ZLIPTOADDR(\"" << r.address << "\")";
 }
 
 TEST(TcpClient, ReceiveStopsAtCountBufferAndClose) {
@@ -263,6 +278,37 @@ TEST(Udp, RoundTripAndWrongKindCloses) {
     CLOSETCP(t);
 }
 
+TEST(Handles, WrongKindAnswersAtOnceAndLeavesTheHandleOpen) {
+    std::atomic<bool> go{false};
+    peer::Server server([&](SOCKET c) {
+        while (!go) Sleep(5);
+        peer::sendAll(c, "tcp data");
+    });
+    int tcp = OPENTCPCLIENT(server.port(), "", "127.0.0.1");
+    int port = peer::freePort(SOCK_DGRAM);
+    int udp = OPENUDP(port);
+    ASSERT_GT(tcp, 0);
+    ASSERT_GT(udp, 0);
+    int accepted = -1;
+    double s = seconds([&] {
+        EXPECT_EQ(RECEIVETCP(udp, 10), "");
+        SENDTCP(udp, "not sent");
+        EXPECT_EQ(RECEIVEUDP(tcp, "", 0), "");
+        SENDUDP(tcp, "not sent", "127.0.0.1", port);
+        accepted = ACCEPTTCP(tcp);  // a client, not a listener
+        expectNotOpen(ACCEPTTCP(udp), "accept on a UDP handle");
+    });
+    EXPECT_LT(s, 10.0) << "an operation of the wrong kind must not wait";
+    expectNotOpen(accepted, "accept on a client connection");
+    // Both still work as their own kind.
+    go = true;
+    EXPECT_EQ(RECEIVETCP(tcp, 100), "tcp data");
+    SENDUDP(udp, "to myself", "127.0.0.1", port);
+    EXPECT_EQ(RECEIVEUDP(udp, "", 0), "to myself");
+    CLOSETCP(tcp);
+    CLOSEUDP(udp);
+}
+
 TEST(Handles, FreeAndBadNumbersDoNothing) {
     for (int h : {0, -1, -32768, 32767, 32768, 1 << 30}) {
         SCOPED_TRACE(h);
@@ -279,15 +325,19 @@ TEST(Handles, FreeAndBadNumbersDoNothing) {
 // receive for the whole time-out of 58.6 s.
 TEST(Timeout, DISABLED_SilentPeerEndsAfterTheWait) {
     std::atomic<bool> done{false};
-    peer::Server server([&](SOCKET) {
+    peer::Server server([&](SOCKET c) {
         while (!done) Sleep(50);
+        peer::sendAll(c, "late");
     });
     int h = OPENTCPCLIENT(server.port(), "", "127.0.0.1");
     std::string got = "x";
     double s = seconds([&] { got = RECEIVETCP(h, 10); });
     EXPECT_EQ(got, "");
-    EXPECT_GT(s, 58.0);
-    EXPECT_LT(s, 62.0);
+    // 58 s and 622592 us, so a wait of a full 60 s is wrong.
+    EXPECT_GT(s, 58.4);
+    EXPECT_LT(s, 59.8);
+    // The time-out closes nothing: what comes later is still received.
     done = true;
+    EXPECT_EQ(RECEIVETCP(h, 10), "late");
     CLOSETCP(h);
 }
