@@ -378,12 +378,13 @@ TEST_F(TextFiles, StringInFileSmallBlocksOverALargeFile) {
     }
 }
 
-TEST_F(TextFiles, LinesAreNotReadFromAPipe) {
+TEST_F(TextFiles, NothingIsReadFromAPipe) {
     // A pipe whose writer sends nothing would keep a read waiting for ever: the
-    // line functions give their neutral result at once instead.
+    // functions that read a file give their neutral result at once instead.
     auto search = ZLFILESEARCHLINE();
     auto byNumber = ZLFILEDELETEBYLINENUMBER();
     auto byText = ZLFILEDELETELINEBYTEXT();
+    auto find = ZLSTRINGINFILE();
     const char* name = "\\\\.\\pipe\\zltext-lines";
     struct Call {
         const char* what;
@@ -392,6 +393,10 @@ TEST_F(TextFiles, LinesAreNotReadFromAPipe) {
         {"ZLFILESEARCHLINE", [&] { uint8_t m = 255; return search(name, "x", &m); }},
         {"ZLFILEDELETEBYLINENUMBER", [&] { int32_t n = 1; return byNumber(name, &n); }},
         {"ZLFILEDELETELINEBYTEXT", [&] { uint8_t m = 0; return byText(name, "x", &m); }},
+        {"ZLSTRINGINFILE", [&] {
+             VbString file(name), what("x"), sep(";");
+             return static_cast<int32_t>(take(find(file.ref(), what.ref(), sep.ref(), 100)).size());
+         }},
     };
     for (Call& c : calls) {
         SCOPED_TRACE(c.what);
