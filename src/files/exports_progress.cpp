@@ -226,9 +226,14 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
         const std::string src(vb::byval(source)), dst(vb::byval(target)), caption = trimmed(vb::byval(title));
         zl::textfile::NumberedFile in, out;
         if (!in.open(src, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) return;
-        // Windows refuses to replace a read-only file; so do we, wherever we run.
+        // A target that cannot be opened for writing ends the call before any bar or
+        // byte: no name, a folder, or a read-only file (Windows refuses to replace
+        // one; so do we, wherever we run).
+        if (dst.empty()) return;
         DWORD targetAttributes = GetFileAttributesA(dst.c_str());
-        if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) return;
+        if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
+            (targetAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+            return;
         char tempName[MAX_PATH] = {};
         if (!GetTempFileNameA(folderOf(dst).c_str(), "zlc", 0, tempName)) return;
         std::string temp(tempName);
@@ -252,7 +257,7 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
         // The bar moves per 16384-byte block; the disk sees 64 blocks at a time.
         constexpr std::int64_t kChunk = 64 * zl::progress::kCopyBlock;
         std::vector<char> chunk(static_cast<size_t>(std::min<std::int64_t>(kChunk, std::max<std::int64_t>(n, 1))));
-        bool good = true;
+        bool good = true, firstBlock = true;
         for (std::int64_t copied = 0; good && copied < n;) {
             const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(kChunk, n - copied));
             const std::int64_t got = in.read(chunk.data(), want);
@@ -260,15 +265,13 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
                 good = false;
                 break;
             }
-            for (std::int64_t done = 0; done < got;) {
-                const std::int64_t step = std::min<std::int64_t>(zl::progress::kCopyBlock, got - done);
-                done += step;
+            for (const Long percent : zl::progress::blockPercents(copied, got, n)) {
                 // Drawing the same percent again shows nothing new.
-                const Long percent = zl::progress::copyPercent(copied + done, n);
-                if (percent != work.Percent || copied + done == step) {
+                if (percent != work.Percent || firstBlock) {
                     work.Percent = percent;
                     showProgress(work, false);
                 }
+                firstBlock = false;
             }
             good = out.write(std::string_view(chunk.data(), static_cast<size_t>(got)));
             copied += got;

@@ -28,13 +28,15 @@ std::int32_t copyPercent(std::int64_t copied, std::int64_t total) {
     return static_cast<std::int32_t>((200 * copied + total) / (2 * total));
 }
 
-std::vector<std::int32_t> copyPercents(std::int64_t total) {
+std::vector<std::int32_t> blockPercents(std::int64_t copied, std::int64_t got, std::int64_t total) {
     std::vector<std::int32_t> out;
-    for (std::int64_t copied = 0; copied < total;) {
-        copied += (total - copied < kCopyBlock) ? total - copied : kCopyBlock;
-        out.push_back(copyPercent(copied, total));
+    for (std::int64_t done = 0; done < got;) {
+        done += (got - done < kCopyBlock) ? got - done : kCopyBlock;
+        out.push_back(copyPercent(copied + done, total));
     }
     return out;
 }
+
+std::vector<std::int32_t> copyPercents(std::int64_t total) { return blockPercents(0, total, total); }
 
 }  // namespace zl::progress

@@ -28,6 +28,10 @@ constexpr std::int64_t kCopyBlock = 16384;
 // The percent shown after `copied` of `total` bytes: floor(copied / total * 100 + 0.5).
 std::int32_t copyPercent(std::int64_t copied, std::int64_t total);
 
+// The percents shown for the blocks of one read of `got` bytes that starts at
+// `copied` (a multiple of kCopyBlock) in a copy of `total` bytes.
+std::vector<std::int32_t> blockPercents(std::int64_t copied, std::int64_t got, std::int64_t total);
+
 // The percents a copy of `total` bytes shows, block by block.
 std::vector<std::int32_t> copyPercents(std::int64_t total);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zl::progress;
 
 TEST(ProgressBar, FilledRectangleOfEachMode) {
@@ -38,4 +40,18 @@ TEST(ProgressBar, CopyShowsRoundedPercentsPerBlock) {
     EXPECT_EQ(copyPercent(1, 200), 1);  // 0.5 rounds up
     EXPECT_EQ(copyPercent(1, 201), 0);
     EXPECT_EQ(copyPercent(5'000'000'000LL, 10'000'000'000LL), 50);  // above 4 GiB
+    // Read in chunks of 64 blocks, the copy shows what it would show block by block.
+    for (std::int64_t total : {0LL, 1LL, 16384LL, 40000LL, 64LL * 16384, 64LL * 16384 + 1, 3'000'005LL}) {
+        std::vector<std::int32_t> shown;
+        for (std::int64_t copied = 0; copied < total;) {
+            std::int64_t got = std::min<std::int64_t>(64 * kCopyBlock, total - copied);
+            for (std::int32_t p : blockPercents(copied, got, total)) shown.push_back(p);
+            copied += got;
+        }
+        EXPECT_EQ(shown, copyPercents(total)) << total;
+        EXPECT_EQ(shown.size(), static_cast<size_t>((total + kCopyBlock - 1) / kCopyBlock)) << total;
+        if (total) {
+            EXPECT_EQ(shown.back(), 100) << total;
+        }
+    }
 }

@@ -12,7 +12,6 @@ namespace {
 using SetBar = int(int, int, int, int, int, int, BSTR*);
 using Paint = void(int, int, int, int, int);
 
-int L(HWND w) { return static_cast<int>(reinterpret_cast<uintptr_t>(w)); }
 HWND W(int v) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<unsigned>(v))); }
 
 void pump() {
@@ -63,6 +62,26 @@ int visibleBars() {
     return n;
 }
 
+// Dialog windows created on this thread while `body` runs (bars are dialogs made on
+// the caller's thread), seen by a CBT hook even when they are gone again afterwards.
+int dialogsCreated = 0;
+LRESULT CALLBACK cbtHook(int code, WPARAM w, LPARAM l) {
+    if (code == HCBT_CREATEWND) {
+        char cls[16] = {};
+        GetClassNameA(reinterpret_cast<HWND>(w), cls, sizeof cls);
+        if (std::string(cls) == "#32770") ++dialogsCreated;
+    }
+    return CallNextHookEx(nullptr, code, w, l);
+}
+template <class F>
+int barsMadeBy(F body) {
+    dialogsCreated = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, cbtHook, nullptr, GetCurrentThreadId());
+    body();
+    UnhookWindowsHookEx(hook);
+    return dialogsCreated;
+}
+
 }  // namespace
 
 TEST(ProgressBars, EachStyleHasItsWindowStyle) {
@@ -88,7 +107,9 @@ TEST(ProgressBars, EachStyleHasItsWindowStyle) {
         ASSERT_NE(h, 0) << r.style;
         DWORD s = static_cast<DWORD>(GetWindowLongA(W(h), GWL_STYLE)), ex = static_cast<DWORD>(GetWindowLongA(W(h), GWL_EXSTYLE));
         EXPECT_EQ(s & r.bits, r.bits) << "style " << r.style;
-        if (r.style < 5) EXPECT_EQ(s & r.absent, 0u) << "style " << r.style;  // Windows gives overlapped windows a caption
+        if (r.style < 5) {  // Windows gives overlapped windows a caption
+            EXPECT_EQ(s & r.absent, 0u) << "style " << r.style;
+        }
         EXPECT_EQ(ex & r.exBits, r.exBits) << "style " << r.style;
         char t[64] = {};
         GetWindowTextA(W(h), t, sizeof t);
@@ -163,11 +184,11 @@ TEST(ProgressBars, CopyWithABarGivesAnExactCopy) {
     writeFile(src, bytes);
     writeFile(dst, "old target");
     int before = visibleBars();
-    EXPECT_EQ(copy(&def, src.c_str(), dst.c_str(), "  Copying  "), 0);
+    EXPECT_EQ(barsMadeBy([&] { EXPECT_EQ(copy(&def, src.c_str(), dst.c_str(), "  Copying  "), 0); }), 1);
     EXPECT_TRUE(readFile(dst) == bytes);
     EXPECT_EQ(visibleBars(), before);  // its bar is gone again
     writeFile(src, "");
-    EXPECT_EQ(copy(&def, src.c_str(), dst.c_str(), ""), 0);
+    EXPECT_EQ(barsMadeBy([&] { EXPECT_EQ(copy(&def, src.c_str(), dst.c_str(), ""), 0); }), 1);  // shown briefly
     EXPECT_EQ(readFile(dst), "");
     DeleteFileA(src.c_str());
     DeleteFileA(dst.c_str());
@@ -179,15 +200,22 @@ TEST(ProgressBars, FailedCopyLeavesTheTargetAsItWas) {
     std::string src = tempPath("zl-copy-src2.bin"), dst = tempPath("zl-copy-ro.bin");
     writeFile(src, std::string(50000, 'n'));
     writeFile(dst, "precious");
+    // Targets that cannot be written and a source that does not exist: 0 at once, no
+    // bar, and the target as it was.
+    std::string folder = tempPath("zl-copy-folder");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    struct {
+        std::string source, target;
+    } refused[] = {{src + ".missing", dst}, {src, dst} /* read-only */, {src, ""}, {src, folder}};
     SetFileAttributesA(dst.c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(copy(&def, src.c_str(), dst.c_str(), ""), 0);
-    EXPECT_TRUE(readFile(dst) == "precious");
+    for (auto& r : refused) {
+        EXPECT_EQ(barsMadeBy([&] { EXPECT_EQ(copy(&def, r.source.c_str(), r.target.c_str(), ""), 0); }), 0)
+            << r.source << " -> \"" << r.target << "\"";
+        EXPECT_TRUE(readFile(dst) == "precious") << r.source << " -> \"" << r.target << "\"";
+    }
     SetFileAttributesA(dst.c_str(), FILE_ATTRIBUTE_NORMAL);
-    // A source that does not exist: nothing happens, no bar.
-    int before = visibleBars();
-    EXPECT_EQ(copy(&def, (src + ".missing").c_str(), dst.c_str(), ""), 0);
-    EXPECT_TRUE(readFile(dst) == "precious");
-    EXPECT_EQ(visibleBars(), before);
+    EXPECT_EQ(GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    RemoveDirectoryA(folder.c_str());
     // A target folder that does not exist.
     EXPECT_EQ(copy(&def, src.c_str(), tempPath("no-such-folder\\x.bin").c_str(), ""), 0);
     // No temporary files are left beside the target.
