@@ -49,6 +49,8 @@ TEST(FtpListings, RealServerFoldersAndFiles) {
     got = elements(two);
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](auto& a, auto& b) { return _stricmp(a.c_str(), b.c_str()) < 0; }));
     EXPECT_NE(got[0], got[1]);
+    const Lines names{"B.bin", "my file.txt", "z.txt"};
+    for (const auto& g : got) EXPECT_NE(std::find(names.begin(), names.end(), g), names.end()) << g;
 
     // An empty folder: -1 and the array as it was.
     ASSERT_EQ(ftp.changeDir(h, "/empty"), 1);
