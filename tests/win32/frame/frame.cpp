@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "vbcall.hpp"
 
 using namespace vbt;
@@ -70,4 +72,37 @@ TEST(Frame, StringConventions) {
     VbString null;
     rotate(null.ref(), &v, 1);
     EXPECT_EQ(v, 1);
+}
+
+namespace {
+// Bit 6 of the control word is reserved: the processor reads it back as 1.
+unsigned short controlWord() {
+    unsigned short cw = 0;
+    __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+    return cw & ~0x40;
+}
+void setControlWord(unsigned short cw) { __asm__ __volatile__("fldcw %0" : : "m"(cw)); }
+}  // namespace
+
+// Extended precision, round to nearest, exceptions masked: set when the library is
+// loaded and again after the Windows calls of an export.
+TEST(Frame, FloatingPointControlWordAtLoadAndAfterWindowsCalls) {
+    const unsigned short original = controlWord();
+    char path[MAX_PATH], dir[MAX_PATH];
+    GetModuleFileNameA(dll(), path, MAX_PATH);
+    GetTempPathA(MAX_PATH, dir);
+    const std::string copy = std::string(dir) + "ZorlitFpuCopy.dll";  // a second copy, so its attach runs here
+    ASSERT_TRUE(CopyFileA(path, copy.c_str(), FALSE));
+    setControlWord(0x027F);  // double precision, as a VB program may run
+    HMODULE second = LoadLibraryA(copy.c_str());
+    const unsigned short atLoad = controlWord();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(atLoad, 0x133F);
+    FreeLibrary(second);
+    DeleteFileA(copy.c_str());
+
+    setControlWord(0x027F);
+    fn<void(int, int, int)>("ZLMOVEWINDOW")(0, 1, 1);
+    EXPECT_EQ(controlWord(), 0x133F);
+    setControlWord(original);
 }
