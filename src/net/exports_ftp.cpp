@@ -181,6 +181,10 @@ ZL_EXPORT Long __stdcall ZLFILEUPLOAD(const char* server, const char* user, cons
                                        : static_cast<INTERNET_PORT>(hp.port);
         const DWORD how = flags ? static_cast<DWORD>(static_cast<LONG>(*flags)) : 0;
 
+        // WinInet may leave the FPU in another mode; every way out restores ours.
+        struct FpuRestore {
+            ~FpuRestore() { vb::fpuReset(); }
+        } fpu;
         Long result = 1;
         InternetHandle internet{InternetOpenA("FTP", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)};
         if (!internet.h) return 1;
@@ -188,7 +192,6 @@ ZL_EXPORT Long __stdcall ZLFILEUPLOAD(const char* server, const char* user, cons
                                                    INTERNET_SERVICE_FTP, 0, 0)};
         if (!connection.h) return 1;
         if (FtpPutFileA(connection.h, local.c_str(), remote.c_str(), how, 0)) result = 0;
-        vb::fpuReset();
         return result;
     });
 }
