@@ -220,3 +220,24 @@ TEST(FtpControl, RefusalsAndOddReplies) {
         ftp.quit(h);
     }
 }
+
+TEST(FtpControl, NullArgumentsGiveNeutralResults) {
+    // VB passes vbNullString as a null pointer: it reads as "", and nothing crashes.
+    Ftp ftp;
+    scenario(R"({"replies": {"USER zuser": ["230 Welcome"]}})");
+    long h = ftp.connect(peers::scripted().c_str(), "zuser", nullptr);
+    ASSERT_GT(h, 0) << ftp.status();
+    EXPECT_EQ(ftp.makeDir(h, nullptr), 0);
+    EXPECT_EQ(ftp.status(), "500 Unknown command");
+    EXPECT_EQ(ftp.fileRename(h, nullptr, nullptr), 0);
+    EXPECT_EQ(ftp.upload(h, 0, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(ftp.status(), "1 Local File Not Found");
+    EXPECT_EQ(ftp.fileList(h, peers::scripted().c_str(), nullptr), -1);
+    EXPECT_EQ(ftp.parseName(nullptr), "");
+    EXPECT_EQ(ftp.fileUpload(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(ftp.changeDir(h, "still-there"), 1);  // the session goes on
+    ftp.quit(h);
+    EXPECT_EQ(commands(), (Lines{"USER zuser", "MKD ", "RNFR ", "PASV", "TYPE A", "LIST", "CWD still-there", "QUIT"}));
+    EXPECT_EQ(ftp.connect(nullptr, nullptr, "\n"), -1);
+    EXPECT_EQ(ftp.status(), "0 Line break in argument");
+}
