@@ -209,9 +209,15 @@ ZL_EXPORT void __stdcall ZLPROGRESSBAR(Long hBar, Long foreColor, Long backColor
 
 ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(Long hBar, Long x, Long y) { zl::progress::moveWindow(as<HWND>(hBar), x, y); }
 
+// Only the library's own bars are destroyed: a caller's form handed here by mistake
+// stays, as ZLPROGRESSBAR ignores windows that are not bars.
+static bool isBarWindow(HWND w) {
+    return IsWindow(w) && GetWindowLongPtrA(w, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&barProc);
+}
+
 ZL_EXPORT void __stdcall ZLDELPROGRESSBAR(Long hBar) {
     HWND bar = as<HWND>(hBar);
-    if (!IsWindow(bar)) {
+    if (!isBarWindow(bar)) {
         removeBar(bar);
         return;
     }

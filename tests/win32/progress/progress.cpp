@@ -169,6 +169,11 @@ TEST(ProgressBars, PaintsEachModeAndKeepsTheOtherBarsWhenOneIsDeleted) {
     del(b);
     paint(b, fore, back, 50, 0);  // no longer a bar: ignored
     paint(12345, fore, back, 50, 0);
+    // A window that is not a bar, given by mistake, is not destroyed.
+    HWND form = CreateWindowA("STATIC", "form", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    del(static_cast<int>(reinterpret_cast<uintptr_t>(form)));
+    EXPECT_TRUE(IsWindow(form));
+    DestroyWindow(form);
 }
 
 struct ProgressDef {
