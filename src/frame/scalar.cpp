@@ -18,14 +18,25 @@ DayMonth easterGauss(int year) {
     return r;
 }
 
-std::uint32_t rotateWord(std::string_view direction, std::uint32_t value, unsigned count) {
-    std::string word(direction);
-    for (char& ch : word)
+namespace {
+// The word equals `upper` once a..z are folded; compared in place, so a caller's
+// string of any size costs no copy.
+bool isWord(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        if (ch != upper[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::uint32_t rotateWord(std::string_view direction, std::uint32_t value, unsigned count) {
     const unsigned n = count & 31;
     if (n == 0) return value;
-    if (word == "RIGHT") return (value >> n) | (value << (32 - n));
-    if (word == "LEFT") return (value << n) | (value >> (32 - n));
+    if (isWord(direction, "RIGHT")) return (value >> n) | (value << (32 - n));
+    if (isWord(direction, "LEFT")) return (value << n) | (value >> (32 - n));
     return value;
 }
 

@@ -159,7 +159,7 @@ ZL_EXPORT Long __stdcall ZLGETCOLORDLG() {
     return cc.rgbResult ? static_cast<Long>(cc.rgbResult) : -1;
 }
 
-ZL_EXPORT void __stdcall ZLGETFONTDLG(zl::FontChoice* font) {
+static void fontDialog(zl::FontChoice* font) {
     HGLOBAL block = GlobalAlloc(GHND, sizeof(LOGFONTA));
     if (!block) return;
     auto* lf = static_cast<LOGFONTA*>(GlobalLock(block));
@@ -197,6 +197,10 @@ ZL_EXPORT void __stdcall ZLGETFONTDLG(zl::FontChoice* font) {
     vb::fpuReset();
     GlobalUnlock(block);
     GlobalFree(block);
+}
+
+ZL_EXPORT void __stdcall ZLGETFONTDLG(zl::FontChoice* font) {
+    vb::guard([&] { fontDialog(font); });
 }
 
 ZL_EXPORT BSTR __stdcall ZLGETFOLDERDLG() {
