@@ -2,6 +2,7 @@
 
 #include "frame/trim.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +86,11 @@ double readNumber(std::string_view text) {
         while (q < text.size() && text[q] >= '0' && text[q] <= '9') exp += text[q++];
         if (q > start) num += exp;
     }
-    double v = std::strtod(num.c_str(), nullptr);
+    // from_chars, not strtod: the point is always ".", whatever C locale the host set.
+    const char* first = num.data();
+    if (*first == '+') ++first;
+    double v = 0.0;
+    if (std::from_chars(first, num.data() + num.size(), v).ec != std::errc()) return 0.0;
     return std::isfinite(v) ? v : 0.0;
 }
 
@@ -98,8 +103,10 @@ std::string writeNumber(double value) {
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));  // d.dddddddddddddde+XX, rounded
     std::string digits;
     const char* c = buf;
+    // Only the digits are taken: the point printf writes follows the C locale, which a
+    // host program may have changed.
     for (; *c && *c != 'e'; ++c)
-        if (*c != '.') digits += *c;
+        if (*c >= '0' && *c <= '9') digits += *c;
     int exp = std::atoi(c + 1);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     const int n = static_cast<int>(digits.size());

@@ -62,6 +62,13 @@ TEST(NumberText, ReadsDecimalAndRadixForms) {
         {"3E", 3},               // exponent without digits is not read
         {"- 5", 0},
         {"1E999", 0},            // out of range reads as 0
+        {"1.", 1},
+        {"-.5", -0.5},
+        {"1.E2", 100},
+        {"+.5e+1", 5},
+        {"4.9E-324", 4.9e-324},  // the smallest subnormal is still a number
+        {"0.1", 0.1},
+        {"123456789012345678", 123456789012345678.0},
         {"&HFF", 255},
         {"&hff", 255},
         {"&HFFFF", -1},
