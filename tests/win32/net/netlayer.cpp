@@ -242,6 +242,10 @@ TEST(Udp, RoundTripAndWrongKindCloses) {
     int h = OPENUDP(port);
     ASSERT_GT(h, 0);
     EXPECT_EQ(OWNER(h), localName());
+    int taken = OPENUDP(port);  // the port is bound already: a number with nothing open
+    EXPECT_GT(taken, 0);
+    EXPECT_NE(taken, h);
+    EXPECT_EQ(OWNER(taken), "");
     SOCKET mine = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in me = peer::at(peer::loopback(), 0);
     bind(mine, reinterpret_cast<sockaddr*>(&me), sizeof me);
@@ -284,6 +288,10 @@ TEST(Handles, WrongKindAnswersAtOnceAndLeavesTheHandleOpen) {
         while (!go) Sleep(5);
         peer::sendAll(c, "tcp data");
     });
+    struct Go {  // lets the peer finish even when an assertion ends the test early
+        std::atomic<bool>& flag;
+        ~Go() { flag = true; }
+    } release{go};
     int tcp = OPENTCPCLIENT(server.port(), "", "127.0.0.1");
     int port = peer::freePort(SOCK_DGRAM);
     int udp = OPENUDP(port);
