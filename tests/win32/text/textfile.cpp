@@ -304,6 +304,9 @@ TEST_F(TextFiles, StringInFile) {
         EXPECT_EQ(take(find(name.ref(), search.ref(), sep.ref(), r.block)), r.expected);
         EXPECT_EQ(search.str(), r.search);
     }
+    // Searching opens for writing where it can, but neither creates nor changes a file.
+    EXPECT_EQ(get(path("none.txt")), "<missing>");
+    EXPECT_EQ(get(path("abc.txt")), "abcabcabca");
     VbString none, s("a"), sep(";");
     EXPECT_EQ(find(none.ref(), s.ref(), sep.ref(), 10), nullptr);
     // A hidden file is not searched.
