@@ -8,6 +8,8 @@
 
 #include "vbcall.hpp"
 
+#include <commdlg.h>
+
 using namespace vbt;
 
 namespace {
@@ -107,9 +109,11 @@ TEST(Dialogs, OpenFileConfirmedStoresNameAndFlags) {
     VbString name("old.txt");
     int flags = 0;
     std::string title;
+    char folder[MAX_PATH] = {};
     {
         Driver d([&](HWND dlg) {
             title = textOf(dlg);
+            SendMessageA(dlg, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
             auto edits = childrenOf(dlg, "Edit");
             if (!edits.empty()) SetWindowTextA(edits.front(), file.c_str());
             press(dlg, IDOK);
@@ -118,6 +122,7 @@ TEST(Dialogs, OpenFileConfirmedStoresNameAndFlags) {
         EXPECT_NE(r, 0);
     }
     EXPECT_EQ(title, "Pick a file");
+    EXPECT_EQ(lstrcmpiA(folder, dir.c_str()), 0) << folder;  // opened in the initial folder
     EXPECT_EQ(lstrcmpiA(name.str().c_str(), file.c_str()), 0) << name.str();
     EXPECT_TRUE(flags & 4096) << flags;  // OFN_FILEMUSTEXIST put in for flags 0, then the dialog's flags
 }
