@@ -46,6 +46,26 @@ TEST(Handles, KindsAndNames) {
     EXPECT_FALSE(find(n));
 }
 
+TEST(Handles, TakeFreesOnlyWhatItAcceptsAndOnlyOnce) {
+    resetForTests();
+    int n = reserve(Kind::Tcp);
+    attach(n, 0x77, "host", std::make_shared<int>(5));
+    auto isUdp = [](const Entry& e) { return e.kind == Kind::Udp; };
+    auto isTcp = [](const Entry& e) { return e.kind == Kind::Tcp; };
+    EXPECT_FALSE(take(n, isUdp));  // refused: the number stays open as it was
+    ASSERT_TRUE(find(n));
+    EXPECT_EQ(find(n)->os, 0x77u);
+    auto got = take(n, isTcp);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->os, 0x77u);
+    EXPECT_EQ(got->name, "host");
+    EXPECT_EQ(*std::static_pointer_cast<int>(got->record), 5);  // the record comes along
+    EXPECT_FALSE(find(n));
+    EXPECT_FALSE(take(n, isTcp));  // a second close finds nothing
+    for (int bad : {0, -1, kLast + 1}) EXPECT_FALSE(take(bad, isTcp)) << bad;
+    resetForTests();
+}
+
 TEST(Handles, EightThreadsNeverShareANumber) {
     resetForTests();
     constexpr int kThreads = 8, kRounds = 4000;
