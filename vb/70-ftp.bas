@@ -2,7 +2,7 @@
 ' A host may name its port as "name:port" (default 21). Every function leaves
 ' the reason of a failure in ZLFTPSTATUSCODE / ZLFTPSTATUSMSG. The password for
 ' anonymous logins comes from the environment variable
-' ZORLIT_FTP_ANONYMOUS_PASSWORD when it is set, else it is "mirth".
+' ZORLIT_FTP_ANONYMOUS_PASSWORD when it is set and not empty, else it is "mirth".
 
 ' Control connection
 Public Declare Function ZLFTPCONNECT Lib "Zorlit.DLL" (ByVal host As String, ByVal user As String, ByVal password As String) As Long
