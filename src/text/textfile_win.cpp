@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstdio>
 #include <cstring>
 
@@ -94,58 +91,11 @@ std::atomic<unsigned> tempCounter{0};
 
 constexpr size_t kWriteBuffer = 1u << 20;
 
-// After this many bytes the new file's data is sent to disk on another thread,
-// so that the flush before the replace has little left to wait for.
-constexpr std::uint64_t kEarlyFlush = 8u << 20;
-
 }  // namespace
-
-// A thread that flushes the new file's buffers when asked, while the rewrite
-// goes on writing; it ends (joined) before the file is closed.
-class EarlyFlush {
-public:
-    explicit EarlyFlush(HANDLE file) : file_(file), thread_([this] { run(); }) {}
-    ~EarlyFlush() {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            stop_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-    void request() {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            pending_ = true;
-        }
-        wake_.notify_one();
-    }
-
-private:
-    void run() {
-        std::unique_lock<std::mutex> g(lock_);
-        for (;;) {
-            wake_.wait(g, [this] { return pending_ || stop_; });
-            if (stop_) return;
-            pending_ = false;
-            g.unlock();
-            winCall([&] { return FlushFileBuffers(file_); });  // the final flush judges the result
-            g.lock();
-        }
-    }
-
-    HANDLE file_;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    bool pending_ = false;
-    bool stop_ = false;
-    std::thread thread_;
-};
 
 Rewrite::Rewrite(std::string original) : original_(std::move(original)) {}
 
 Rewrite::~Rewrite() {
-    early_.reset();
     if (!temp_.empty()) {
         file_.close();
         deleteFile(temp_);
@@ -177,20 +127,7 @@ bool Rewrite::start() {
     return false;
 }
 
-bool Rewrite::emit(std::string_view bytes) {
-    if (!file_.write(bytes)) return false;
-    unflushed_ += bytes.size();
-    if (unflushed_ >= kEarlyFlush) {
-        unflushed_ = 0;
-        try {
-            if (!early_) early_ = std::make_unique<EarlyFlush>(file_.raw());
-            early_->request();
-        } catch (...) {
-            // No thread: the flush before the replace does all of it.
-        }
-    }
-    return true;
-}
+bool Rewrite::emit(std::string_view bytes) { return file_.write(bytes); }
 
 bool Rewrite::drain() {
     if (used_ == 0) return true;
@@ -251,7 +188,6 @@ bool Rewrite::endOfChunk() {
 bool Rewrite::commit() {
     if (failed_ || temp_.empty()) return false;
     if (!flushSpan() || !drain()) return false;
-    early_.reset();
     if (!file_.flush()) return false;
     file_.close();
     auto moved = winCall([&] {

@@ -45,7 +45,6 @@ private:
 // Bytes read per call by the line functions.
 constexpr std::uint32_t kReadBuffer = 1u << 20;
 
-class EarlyFlush;
 
 // Writes the kept lines of a file to a new file in the same folder and, once
 // every byte is written and flushed, puts it in the original's place. Until
@@ -83,8 +82,6 @@ private:
     const char* spanEnd_ = nullptr;
     std::uint64_t lines_ = 0;
     DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
-    std::unique_ptr<EarlyFlush> early_;  // starts writing a large new file to disk while more follows
-    std::uint64_t unflushed_ = 0;
     bool failed_ = false;
 };
 
