@@ -170,9 +170,16 @@ void deleteBar(HWND bar) {
 
 std::string trimmed(std::string_view s) { return std::string(zl::trimSpaces(s)); }
 
+// The folder the target lies in, so the new file is made on the target's own drive
+// ("C:name" lies in drive C's current folder, which need not be ours).
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    if (slash != std::string::npos) return path.substr(0, slash + 1);
+    char full[MAX_PATH];
+    char* name = nullptr;
+    DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, &name);
+    if (n == 0 || n >= MAX_PATH || !name || name == full) return ".";
+    return std::string(full, static_cast<size_t>(name - full));
 }
 
 // Each copy thread owns its names: a second call must not change what the first copies.

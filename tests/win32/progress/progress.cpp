@@ -232,6 +232,27 @@ TEST(ProgressBars, FailedCopyLeavesTheTargetAsItWas) {
     DeleteFileA(dst.c_str());
 }
 
+// "Z:name" lies in drive Z's own current folder, here on another file system than
+// ours: the copy must be made there, not in our current folder, or it cannot be moved
+// into place.
+TEST(ProgressBars, CopyToADriveRelativeTargetOnAnotherDrive) {
+    auto copy = fn<int(ProgressDef*, const char*, const char*, const char*)>("ZLCOPYFILEPROGRESSBAR");
+    if (GetFileAttributesA("Z:\\dev\\shm") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no Z:\\dev\\shm here";
+    ProgressDef def{0, 10, 10, 150, 12, 0, 0, 0, 0xFFFFFF};
+    std::string src = tempPath("zl-copy-drive.bin");
+    writeFile(src, "on another drive");
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, cwd);
+    SetCurrentDirectoryA(tempPath("").c_str());
+    SetEnvironmentVariableA("=Z:", "Z:\\dev\\shm");
+    EXPECT_EQ(copy(&def, src.c_str(), "Z:zl-drive-target.bin", ""), 0);
+    EXPECT_EQ(readFile("Z:\\dev\\shm\\zl-drive-target.bin"), "on another drive");
+    DeleteFileA("Z:\\dev\\shm\\zl-drive-target.bin");
+    SetEnvironmentVariableA("=Z:", nullptr);
+    SetCurrentDirectoryA(cwd);
+    DeleteFileA(src.c_str());
+}
+
 TEST(ProgressBars, AsyncCopyReportsItsEndThroughUserAction) {
     auto async = fn<int(const char*, const char*)>("ZLFILECOPYASYNC");
     auto action = fn<int()>("ZLGETUSERACTION");
