@@ -143,6 +143,8 @@ inline void key(WORD vk, bool down) {
 
 // Holds a key until `done` (checked after every message) or the time is up.
 inline bool press(WORD vk, const std::function<bool()>& done, int ms = 2000) {
+    // Keys go to the foreground window: make it ours, not another test program's.
+    if (HWND mine = GetActiveWindow()) SetForegroundWindow(mine);
     key(vk, true);
     bool ok = pump(ms, done);
     key(vk, false);
