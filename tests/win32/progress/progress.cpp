@@ -138,6 +138,13 @@ TEST(ProgressBars, PaintsEachModeAndKeepsTheOtherBarsWhenOneIsDeleted) {
     paint(a, fore, back, 50, 0);
     EXPECT_EQ(pixelAt(W(a), 50, 20), fore);
     EXPECT_EQ(pixelAt(W(a), 150, 20), back);
+    // 2 percent or more draws over what is there; 0 or 1 repaints the ground first.
+    paint(a, fore, back, 25, 0);
+    EXPECT_EQ(pixelAt(W(a), 75, 20), fore);
+    paint(a, fore, back, 1, 0);
+    EXPECT_EQ(pixelAt(W(a), 75, 20), back);
+    EXPECT_EQ(pixelAt(W(a), 0, 20), fore);
+    paint(a, fore, back, 50, 0);
     // Mode 3 at 25 percent on 40 units: the top 30 in BackColor, the bottom quarter in
     // ForeColor, also when the bar grows from 0 percent.
     paint(b, fore, back, 0, 3);
