@@ -52,6 +52,9 @@ ZL_EXPORT Long __stdcall ZLSTARTCALLBACK(Long window) {
 
 ZL_EXPORT Long __stdcall ZLENDCALLBACK(Long window) {
     if (!previousWndProc) return 0;
+    // Only a window we watch gets the saved procedure back: put into any other window,
+    // it would run that window's messages through a foreign procedure.
+    if (GetWindowLongA(asWindow(window), GWL_WNDPROC) != asLong(&CALLBACKWNDPROC)) return 0;
     Long removed = SetWindowLongA(asWindow(window), GWL_WNDPROC, previousWndProc);
     vb::fpuReset();
     return removed;

@@ -70,6 +70,13 @@ TEST(Callbacks, SubclassRoundTripOnARealWindow) {
     MessageInfo again{};
     result(&again);
     EXPECT_EQ(again.message, WM_USER + 7);  // not cleared by reading
+    // Ending the watch on a window that is not watched changes nothing there.
+    HWND other = makeWindow();
+    const int otherProc = GetWindowLongA(other, GWL_WNDPROC);
+    EXPECT_EQ(end(asLong(other)), 0);
+    EXPECT_EQ(GetWindowLongA(other, GWL_WNDPROC), otherProc);
+    DestroyWindow(other);
+    EXPECT_EQ(GetWindowLongA(w, GWL_WNDPROC), ours);
     EXPECT_EQ(end(asLong(w)), ours);
     EXPECT_EQ(GetWindowLongA(w, GWL_WNDPROC), original);
     EXPECT_EQ(SendMessageA(w, WM_USER + 7, 0, 0), 4242);
