@@ -4,6 +4,8 @@
 
 #include "vbcall.hpp"
 
+#include <objbase.h>
+
 using namespace vbt;
 
 namespace {
@@ -31,6 +33,14 @@ HWND makeWindow() {
 
 std::atomic<int> ran{0};
 void __stdcall threadProc() { ran += 1; }
+
+// S_FALSE when the thread's COM was initialised before the procedure ran.
+std::atomic<long> comState{-1};
+void __stdcall comProc() {
+    HRESULT hr = CoInitialize(nullptr);
+    comState = hr;
+    if (SUCCEEDED(hr)) CoUninitialize();
+}
 
 }  // namespace
 
@@ -107,6 +117,11 @@ TEST(Threads, SuspendedThreadResumedAndItsExitCode) {
     WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h2)), 5000);
     EXPECT_EQ(ran.load(), 2);
     EXPECT_EQ(control(h2, 0), -1);
+    int h3 = call(asLong(reinterpret_cast<void*>(&comProc)), 0);
+    ASSERT_NE(h3, 0);
+    WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h3)), 5000);
+    EXPECT_EQ(comState.load(), S_FALSE);  // the thread runs with COM already initialised
+    EXPECT_EQ(control(h3, 0), -1);
     EXPECT_EQ(control(0, 1), -1);
     EXPECT_EQ(control(0, 0), 0);
 }
