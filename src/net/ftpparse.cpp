@@ -35,13 +35,6 @@ std::string cut(std::string text, std::size_t bufferSize) {
 
 }  // namespace
 
-std::string_view trimSpaces(std::string_view text) {
-    auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 int FTPREPLYCODE(std::string_view line) {
     int code = 0;
     for (std::size_t i = 0; i < 3 && i < line.size() && isDigit(line[i]); ++i) code = code * 10 + (line[i] - '0');

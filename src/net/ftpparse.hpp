@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/trim.hpp"
+
 namespace zl::ftp {
 
 // FTPREPLYCODE: the first three characters read as a decimal number; a line
@@ -94,6 +96,6 @@ struct HostPort {
 HostPort splitHost(std::string_view host);
 
 // Trimming of spaces (byte 32 only) at both ends.
-std::string_view trimSpaces(std::string_view text);
+using zl::trimSpaces;
 
 }  // namespace zl::ftp

@@ -153,14 +153,8 @@ Queues writeQueues(Queues current, std::int32_t item, std::int32_t value) {
 
 void resetFlow(Dcb& d) { d.flags &= kResetMask; }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string deviceName(std::string_view port) {
-    const std::string_view name = trimmed(port);
+    const std::string_view name = trimSpaces(port);
     std::string head(name.substr(0, 3));
     for (char& c : head)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/trim.hpp"
+
 namespace zl::serial {
 
 // Byte for byte the Windows DCB (28 bytes), so the Windows side can copy it whole.
@@ -109,6 +111,6 @@ void resetFlow(Dcb& dcb);
 std::string deviceName(std::string_view port);
 
 // Spaces (byte 32 only) removed at both ends.
-std::string_view trimmed(std::string_view text);
+using zl::trimSpaces;
 
 }  // namespace zl::serial

@@ -63,7 +63,7 @@ struct OpenPort {
 
 ZL_EXPORT vb::Long __stdcall ZLOPENCOM(const char* port) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
-        const std::string_view given = zs::trimmed(vb::byval(port));
+        const std::string_view given = zs::trimSpaces(vb::byval(port));
         const std::string device = zs::deviceName(given);
         const std::string name(given.substr(0, 255));
         const int number = hs::reserve(hs::Kind::SerialPort);
@@ -207,7 +207,7 @@ ZL_EXPORT void __stdcall ZLRECEIVECOM(vb::Long handle, vb::Long count, BSTR* rec
 
 ZL_EXPORT void __stdcall ZLGETCONPORTDLG(const char* port) {
     vb::guard([&] {
-        std::string name(zs::trimmed(vb::byval(port)));
+        std::string name(zs::trimSpaces(vb::byval(port)));
         char server[1] = {0};  // the local computer
         ConfigurePortA(server, GetActiveWindow(), name.data());
         vb::fpuReset();

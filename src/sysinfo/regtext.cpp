@@ -9,11 +9,6 @@ std::string_view trimTrailingSpaces(std::string_view text) {
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::string_view trimSpaces(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string_view() : trimTrailingSpaces(text.substr(start));
-}
-
 std::string valueText(const char* buffer, std::size_t size) {
     if (size == 0) return std::string(missingMark);
     size = std::min(size, valueBufferSize);

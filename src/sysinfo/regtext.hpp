@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/trim.hpp"
+
 namespace zl::sysinfo {
 
 // What a read that found nothing gives: one character, the byte 0. An existing
@@ -16,7 +18,7 @@ inline constexpr std::size_t valueBufferSize = 2048;
 inline constexpr char valueFiller = ' ';
 
 std::string_view trimTrailingSpaces(std::string_view text);
-std::string_view trimSpaces(std::string_view text);
+using zl::trimSpaces;
 
 // The text of a successful query: the first size - 1 bytes (the terminator of a
 // string value dropped; other types lose their last byte), trailing spaces

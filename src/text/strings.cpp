@@ -4,13 +4,6 @@
 
 namespace zl {
 
-std::string_view trimSpaces(std::string_view text) {
-    size_t a = text.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    size_t b = text.find_last_not_of(' ');
-    return text.substr(a, b - a + 1);
-}
-
 std::size_t findFrom(std::string_view hay, std::string_view needle, std::size_t from) {
     if (from >= hay.size()) return std::string_view::npos;
     if (needle.empty()) return from;

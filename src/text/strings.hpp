@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "frame/trim.hpp"
+
 namespace zl {
 
 // Spaces (byte 32) removed at both ends; tabs and other white space stay.
-std::string_view trimSpaces(std::string_view text);
 
 // 0-based start of the first occurrence of needle in hay at or after `from`
 // (0-based), or npos. An empty needle is found at `from` while that lies inside hay.
