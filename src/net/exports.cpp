@@ -9,7 +9,7 @@ using zl::handles::Kind;
 
 namespace {
 
-std::string text(const char* arg) { return std::string(trimmed(vb::byval(arg))); }
+std::string text(const char* arg) { return std::string(trimSpaces(vb::byval(arg))); }
 
 }  // namespace
 
@@ -79,11 +79,11 @@ ZL_EXPORT void __stdcall ZLCLOSEUDP(vb::Long handle) {
 }
 
 ZL_EXPORT void __stdcall ZLSENDTCP(vb::Long handle, const char* text) {
-    vb::guard([&] { NETSEND(handle, trimmed(vb::byval(text))); });
+    vb::guard([&] { NETSEND(handle, trimSpaces(vb::byval(text))); });
 }
 
 ZL_EXPORT void __stdcall ZLSENDUDP(vb::Long handle, const char* data, const char* host, vb::Long port) {
-    vb::guard([&] { NETSENDTO(handle, trimmed(vb::byval(data)), NETRESOLVE(text(host), 1), port); });
+    vb::guard([&] { NETSENDTO(handle, trimSpaces(vb::byval(data)), NETRESOLVE(text(host), 1), port); });
 }
 
 ZL_EXPORT BSTR __stdcall ZLRECEIVETCP(vb::Long handle, vb::Long count) {

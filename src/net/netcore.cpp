@@ -21,13 +21,6 @@ std::string DOTTED(std::uint32_t networkOrder) {
     return out;
 }
 
-std::string_view trimmed(std::string_view text) {
-    std::size_t a = text.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    std::size_t b = text.find_last_not_of(' ');
-    return text.substr(a, b - a + 1);
-}
-
 std::size_t RecvBuffer::moveTo(std::string& out, std::size_t n) {
     std::size_t k = std::min(n, held());
     out.append(data_.get() + begin_, k);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/trim.hpp"
+
 namespace zl::net {
 
 // Error numbers the layer notes for a failed operation.
@@ -39,7 +41,7 @@ WaitTime waitTime(int timeoutMs);
 std::string DOTTED(std::uint32_t networkOrder);
 
 // Spaces (byte 32 only) removed at both ends.
-std::string_view trimmed(std::string_view text);
+using zl::trimSpaces;
 
 class ByteRun;
 

@@ -74,10 +74,10 @@ TEST(NetCore, DottedAndTrimmed) {
         ASSERT_TRUE(inet_aton(r.address, &a)) << r.address;
         EXPECT_EQ(DOTTED(a.s_addr), r.dotted) << r.address;
     }
-    EXPECT_EQ(trimmed("  a b  "), "a b");
-    EXPECT_EQ(trimmed("\t a\r\n"), "\t a\r\n");  // spaces only
-    EXPECT_EQ(trimmed("    "), "");
-    EXPECT_EQ(trimmed(""), "");
+    EXPECT_EQ(trimSpaces("  a b  "), "a b");
+    EXPECT_EQ(trimSpaces("\t a\r\n"), "\t a\r\n");  // spaces only
+    EXPECT_EQ(trimSpaces("    "), "");
+    EXPECT_EQ(trimSpaces(""), "");
 }
 
 TEST(NetCore, ReadLineRules) {
