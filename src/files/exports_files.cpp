@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "files/copynames.hpp"
 #include "files/crc.hpp"
 #include "files/dirs.hpp"
 #include "files/errors.hpp"
@@ -19,6 +18,7 @@
 #include "frame/calllayer.hpp"
 #include "frame/vb.hpp"
 #include "text/strings.hpp"
+#include "text/textfile_win.hpp"
 
 using namespace zl;
 using zl::files::ISPLAINFILE;
@@ -269,15 +269,21 @@ ZL_EXPORT double __stdcall ZLFORMATBYTES(vb::Currency bytes, vb::Long* unit) {
     });
 }
 
+// Files are read under a library number, shared with other readers and writers.
+static bool openForReading(zl::textfile::NumberedFile& f, const std::string& name) {
+    return f.open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
+}
+
 ZL_EXPORT vb::Currency __stdcall ZLFILESIZE(const char* fileName) {
     constexpr vb::Currency notAFile = -1 * kCurrencyScale;
     return vb::guard<vb::Currency>(notAFile, [&]() -> vb::Currency {
         std::string name(trimSpaces(vb::byval(fileName)));
         if (!ISPLAINFILE(name)) return notAFile;
-        files::NumberedReader f;
-        if (!f.open(name)) return notAFile;
-        auto size = f.size();
-        return size ? currencyBytes(*size) : notAFile;
+        zl::textfile::NumberedFile f;
+        std::uint64_t size = 0;
+        if (!openForReading(f, name) || !f.size(size)) return notAFile;
+        return currencyBytes(size);
     });
 }
 
@@ -311,18 +317,16 @@ ZL_EXPORT vb::Long __stdcall ZLCRC32(BSTR* text) {
 ZL_EXPORT vb::Long __stdcall ZLFILECRC32(const char* fileName) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
         std::string name(trimSpaces(vb::byval(fileName)));
-        files::copySourceName().assign(name);
         if (name.empty() || !files::findFirst(name)) return 0;
-        files::NumberedReader f;
-        if (!f.open(name)) return 0;
-        auto length = f.size();
-        if (!length) return 0;
+        zl::textfile::NumberedFile f;
+        std::uint64_t length = 0;
+        if (!openForReading(f, name) || !f.size(length)) return 0;
         constexpr std::uint32_t kBlock = 65535;
         std::unique_ptr<unsigned char[]> block(new unsigned char[kBlock]);
         std::uint16_t reg = 0;
-        for (std::uint64_t left = *length; left > 0;) {
+        for (std::uint64_t left = length; left > 0;) {
             std::uint32_t want = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kBlock));
-            std::int64_t got = f.read(block.get(), want);
+            std::int64_t got = f.read(reinterpret_cast<char*>(block.get()), want);
             if (got < 0) return 0;  // a file that cannot be read has no checksum
             if (got == 0) break;    // shorter than it was: sum what is there
             reg = crc::update(reg, block.get(), static_cast<std::size_t>(got));

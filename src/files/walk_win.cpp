@@ -43,49 +43,4 @@ bool ISPLAINFILE(const std::string& name) {
     return fd && !(fd->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-NumberedReader::~NumberedReader() {
-    if (handle_ == INVALID_HANDLE_VALUE) return;
-    HANDLE h = handle_;
-    winCall([&] { return CloseHandle(h); });
-    handles::release(number_);
-}
-
-bool NumberedReader::open(const std::string& name) {
-    int n = handles::reserve(handles::Kind::DiskFile);
-    if (n == 0) return false;  // every number in use
-    auto r = winCall([&] {
-        return CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    });
-    if (r.value == INVALID_HANDLE_VALUE) {
-        handles::release(n);
-        return false;
-    }
-    handle_ = r.value;
-    number_ = n;
-    handles::attach(n, reinterpret_cast<std::uintptr_t>(handle_), std::string_view(name).substr(0, 255));
-    return true;
-}
-
-std::optional<std::uint64_t> NumberedReader::size() {
-    DWORD high = 0;
-    auto r = winCall([&] { return GetFileSize(handle_, &high); });
-    // 0xFFFFFFFF is also a valid low half: only the error says it failed.
-    if (r.value == INVALID_FILE_SIZE && r.error != 0) return std::nullopt;
-    return (std::uint64_t(high) << 32) | r.value;
-}
-
-std::int64_t NumberedReader::read(void* buffer, std::uint32_t size) {
-    auto p = static_cast<unsigned char*>(buffer);
-    std::uint32_t got = 0;
-    while (got < size) {
-        DWORD n = 0;
-        auto r = winCall([&] { return ReadFile(handle_, p + got, size - got, &n, nullptr); });
-        if (!r.value) return -1;
-        if (n == 0) break;
-        got += n;
-    }
-    return got;
-}
-
 }  // namespace zl::files

@@ -21,24 +21,4 @@ std::optional<WIN32_FIND_DATAA> findFirst(const std::string& name);
 // Is there a file (not a folder) under this name: the first entry found decides.
 bool ISPLAINFILE(const std::string& name);
 
-// A file opened for reading under a number of the library-wide numbering;
-// closed and the number freed on destruction.
-class NumberedReader {
-public:
-    NumberedReader() = default;
-    NumberedReader(const NumberedReader&) = delete;
-    NumberedReader& operator=(const NumberedReader&) = delete;
-    ~NumberedReader();
-
-    bool open(const std::string& name);
-    // Both halves of the size; nullopt when it cannot be read.
-    std::optional<std::uint64_t> size();
-    // Up to `size` bytes; fewer only at the end of the file; -1 on failure.
-    std::int64_t read(void* buffer, std::uint32_t size);
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-    int number_ = 0;
-};
-
 }  // namespace zl::files
