@@ -685,6 +685,10 @@ std::int32_t createGrid(const ListViewDef& def) {
     if (face.empty()) face = "Arial";
     setField(g.FontName, face);
     if (g.FontSize == 0) g.FontSize = 8;
+    // The same padding in the two lists: VB's "" arrives as spaces and still means
+    // equal widths.
+    setField(g.ColWidths, std::string(trimSpaces(field(g.ColWidths))));
+    setField(g.ColLines, std::string(trimSpaces(field(g.ColLines))));
     auto border = borderStyle(g.Border);
     if (!border) return 0;
     DWORD vs = g.VScrollBar != 0 ? WS_VSCROLL : 0;

@@ -50,6 +50,8 @@ TEST(GridCreate, DefaultFontAndRowsOfAHundredUnits) {
 
 TEST(GridCreate, EqualColumnsAndTheirLines) {
     ListViewDef d = definition(150, 100, 3);
+    vbFixed(d.ColWidths, "");  // VB's empty fixed-length strings: all spaces
+    vbFixed(d.ColLines, "");
     d.VLines = 1;
     d.HLines = 1;
     d.VLineColor = 0x0000FF;
