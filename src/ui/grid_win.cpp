@@ -714,38 +714,46 @@ std::int32_t createGrid(const ListViewDef& def) {
     std::int32_t hGrid = asLong(h);
     g.hGrid = hGrid;
 
-    units::Size size = units::measure(h, h);
-    std::int32_t rows = rowsThatFit(size.height, g.FontSize);
-    std::vector<Span> spans = columnSpans(g.Cols, field(g.ColWidths), g.Width, size.width);
-    auto& cells = tables().cells;
-    std::int32_t id = 0, y = 0;
-    bool full = false;
-    for (std::int32_t k = 1; k <= rows && !full; ++k) {
-        HWND last = nullptr;
-        for (std::size_t l = 0; l < spans.size(); ++l) {
-            ListViewCell c{};
-            c.hGrid = hGrid;
-            c.CtlId = ++id;
-            c.Col = static_cast<std::int32_t>(l) + 1;
-            c.Row = k;
-            c.Align = 1;
-            c.ForeColor = g.ForeColor;
-            c.BackColor = g.BackColor;
-            c.Y = y;
-            c.X = spans[l].x;
-            c.Width = spans[l].width;
-            c.Height = g.FontSize;
-            last = makeCell(h, c, "", SS_NOTIFY);
-            if (!last) {
-                full = true;  // out of windows: the cells made so far are the grid
-                break;
+    // A layout that cannot be held (an absurd Cols) leaves neither the window nor
+    // any of its cells behind: the caller gets 0.
+    try {
+        units::Size size = units::measure(h, h);
+        std::int32_t rows = rowsThatFit(size.height, g.FontSize);
+        std::vector<Span> spans = columnSpans(g.Cols, field(g.ColWidths), g.Width, size.width);
+        auto& cells = tables().cells;
+        std::int32_t id = 0, y = 0;
+        bool full = false;
+        for (std::int32_t k = 1; k <= rows && !full; ++k) {
+            HWND last = nullptr;
+            for (std::size_t l = 0; l < spans.size(); ++l) {
+                ListViewCell c{};
+                c.hGrid = hGrid;
+                c.CtlId = ++id;
+                c.Col = static_cast<std::int32_t>(l) + 1;
+                c.Row = k;
+                c.Align = 1;
+                c.ForeColor = g.ForeColor;
+                c.BackColor = g.BackColor;
+                c.Y = y;
+                c.X = spans[l].x;
+                c.Width = spans[l].width;
+                c.Height = g.FontSize;
+                last = makeCell(h, c, "", SS_NOTIFY);
+                if (!last) {
+                    full = true;  // out of windows: the cells made so far are the grid
+                    break;
+                }
+                cells.push_back(c);
             }
-            cells.push_back(c);
+            if (last) y = static_cast<std::int32_t>(static_cast<std::int64_t>(k) * units::measure(h, last).height);
         }
-        if (last) y = static_cast<std::int32_t>(static_cast<std::int64_t>(k) * units::measure(h, last).height);
+        g.Rows = rows;
+        tables().grids.push_back(g);
+    } catch (...) {
+        std::erase_if(tables().cells, [&](const ListViewCell& c) { return c.hGrid == hGrid; });
+        DestroyWindow(h);
+        throw;
     }
-    g.Rows = rows;
-    tables().grids.push_back(g);
     DRAWCOLUMNLINES(tables().grids.back());
     DRAWROWLINES(tables().grids.back());
     ShowWindow(h, SW_SHOW);

@@ -160,6 +160,13 @@ TEST(GridCreate, ClosedByItsCloseBoxKeepsItsRecords) {
     EXPECT_FALSE(getCell(h, 1, 2, c));
 }
 
+TEST(GridCreate, AColumnCountNoLayoutCanHoldGivesNothing) {
+    ListViewDef d = definition(120, 40, 0x7FFFFFFF, 7);
+    vbFixed(d.Caption, "grid of too many columns");
+    EXPECT_EQ(create(d), 0);
+    EXPECT_EQ(FindWindowA(nullptr, "grid of too many columns"), nullptr);  // no window left behind
+}
+
 TEST(GridCreate, AsChildOfAWindow) {
     HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ListViewDef d = definition(100, 50, 2);
