@@ -9,6 +9,7 @@
 #include "net/ftpclient.hpp"
 #include "net/handles.hpp"
 #include "net/netlayer.hpp"
+#include "text/textfile_win.hpp"
 
 namespace zl::ftp {
 
@@ -128,87 +129,36 @@ std::string localName(std::string_view name) {
     return n;
 }
 
-// A local file opened under a number of the library's handle numbering.
+// A local file opened under a number of the library's handle numbering, with
+// the client's open rules and error numbers.
 class LocalFile {
 public:
-    LocalFile() = default;
-    LocalFile(const LocalFile&) = delete;
-    LocalFile& operator=(const LocalFile&) = delete;
-    ~LocalFile() { close(); }
-
     // Opens as the library opens its files: read/write, no sharing, then read
     // only; or, with `createNew`, a new file that must not exist yet. The
     // library's error number on failure, else 0.
     int open(const std::string& name, bool createNew) {
         if (name.empty() || name.find_first_of("*?") != std::string::npos) return 64;
-        number_ = handles::reserve(handles::Kind::DiskFile);
-        if (number_ == 0) return zl::localFileError(ERROR_TOO_MANY_OPEN_FILES);
-        auto attempt = [&](DWORD access, DWORD disposition) {
-            return winCall([&] {
-                return CreateFileA(name.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-            });
-        };
-        auto r = createNew ? attempt(GENERIC_READ | GENERIC_WRITE, CREATE_NEW)
-                           : attempt(GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
-        if (r.value == INVALID_HANDLE_VALUE && !createNew) r = attempt(GENERIC_READ, OPEN_ALWAYS);
-        if (r.value == INVALID_HANDLE_VALUE) {
-            handles::release(number_);
-            number_ = 0;
-            return zl::localOpenError(name, r.error ? r.error : ERROR_ACCESS_DENIED);
-        }
-        file_ = r.value;
-        handles::attach(number_, reinterpret_cast<std::uintptr_t>(file_), name);
-        return 0;
+        bool ok = createNew ? file_.open(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW)
+                            : file_.open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS) ||
+                                  file_.open(name, GENERIC_READ, 0, OPEN_ALWAYS);
+        if (ok) return 0;
+        const DWORD error = file_.openError();
+        if (error == 0 && !file_.isOpen()) return zl::localFileError(ERROR_TOO_MANY_OPEN_FILES);
+        return zl::localOpenError(name, error ? error : ERROR_ACCESS_DENIED);
     }
 
-    HANDLE get() const { return file_; }
-
-    std::int64_t size() const {
-        LARGE_INTEGER s{};
-        return GetFileSizeEx(file_, &s) ? s.QuadPart : 0;
+    std::int64_t size() {
+        std::uint64_t s = 0;
+        return file_.size(s) ? static_cast<std::int64_t>(s) : 0;
     }
 
-    bool read(char* into, DWORD count) {
-        DWORD got = 0;
-        auto r = winCall([&] { return ReadFile(file_, into, count, &got, nullptr); });
-        return r.value && got == count;
-    }
-
-    bool write(const char* from, DWORD count) {
-        DWORD put = 0;
-        auto r = winCall([&] { return WriteFile(file_, from, count, &put, nullptr); });
-        return r.value && put == count;
-    }
-
-    void close() {
-        if (number_ == 0) return;
-        winCall([&] { return CloseHandle(file_); });
-        handles::release(number_);
-        number_ = 0;
-        file_ = INVALID_HANDLE_VALUE;
-    }
+    bool read(char* into, DWORD count) { return file_.read(into, count) == static_cast<std::int64_t>(count); }
+    bool write(const char* from, DWORD count) { return file_.write(std::string_view(from, count)); }
+    void close() { file_.close(); }
 
 private:
-    int number_ = 0;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    textfile::NumberedFile file_;
 };
-
-// A plain file as the transfers look for one: not a folder, not hidden, not a
-// system file.
-bool plainFileExists(const std::string& name) {
-    WIN32_FIND_DATAA fd;
-    auto r = winCall([&] { return FindFirstFileA(name.c_str(), &fd); });
-    if (r.value == INVALID_HANDLE_VALUE) return false;
-    bool found = false;
-    do {
-        std::string_view n(fd.cFileName);
-        if (n == "." || n == "..") continue;
-        if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
-        found = true;
-    } while (!found && FindNextFileA(r.value, &fd));
-    FindClose(r.value);
-    return found;
-}
 
 // The folder part of a local name, with its separator ("" for a bare name).
 std::string localFolder(const std::string& name) {
@@ -409,7 +359,7 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
     if (refuseLineBreaks({remote})) return 0;
     RemotePath rp = splitRemote(remote);
     if (remote.find('/') != std::string_view::npos && !FTPWALKPATH(handle, rp.folder)) return 0;
-    if (!plainFileExists(local)) {
+    if (!textfile::findsPlainFile(local)) {
         FTPSETSTATUS(statusLine(1, "Local File Not Found"));
         return 0;
     }
