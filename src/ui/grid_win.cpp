@@ -695,21 +695,21 @@ std::int32_t createGrid(const ListViewDef& def) {
     HWND owner = g.hParent != 0 ? asWindow(g.hParent) : GetDesktopWindow();
     if (g.hParent == 0) g.hParent = asLong(owner);
 
-    units::DialogSpec spec;
-    spec.style = border->style | vs | ((g.Left == -1 || g.Top == -1) ? units::kCenter : 0);
-    spec.exStyle = border->exStyle;
-    spec.x = g.Left;
-    spec.y = g.Top;
-    spec.cx = g.Width;
-    spec.cy = g.Height;
+    units::DialogSpec form;
+    form.style = border->style | vs | ((g.Left == -1 || g.Top == -1) ? units::kCenter : 0);
+    form.exStyle = border->exStyle;
+    form.x = g.Left;
+    form.y = g.Top;
+    form.cx = g.Width;
+    form.cy = g.Height;
     if (border->titled) {
         std::string_view caption = field(g.Caption);
         while (!caption.empty() && caption.back() == ' ') caption.remove_suffix(1);  // VB's padding
-        spec.title = units::widen(caption);
+        form.title = units::widen(caption);
     }
-    spec.pointSize = static_cast<std::uint16_t>(g.FontSize & 0xFF);
-    spec.face = units::widen(face.substr(0, 31));
-    HWND h = units::createDialog(spec, owner, gridProc, 0);
+    form.pointSize = static_cast<std::uint16_t>(g.FontSize & 0xFF);
+    form.face = units::widen(face.substr(0, 31));
+    HWND h = units::createDialog(form, owner, gridProc, 0);
     if (!h) return 0;
     std::int32_t hGrid = asLong(h);
     g.hGrid = hGrid;

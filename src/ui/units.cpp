@@ -43,23 +43,23 @@ void putText(std::vector<std::uint16_t>& out, const std::u16string& text, std::s
 
 }  // namespace
 
-std::vector<std::uint16_t> dialogTemplate(const DialogSpec& spec) {
+std::vector<std::uint16_t> dialogTemplate(const DialogSpec& form) {
     std::vector<std::uint16_t> t;
-    std::uint32_t style = spec.style | kSetFont;
+    std::uint32_t style = form.style | kSetFont;
     t.push_back(static_cast<std::uint16_t>(style & 0xFFFF));
     t.push_back(static_cast<std::uint16_t>(style >> 16));
-    t.push_back(static_cast<std::uint16_t>(spec.exStyle & 0xFFFF));
-    t.push_back(static_cast<std::uint16_t>(spec.exStyle >> 16));
+    t.push_back(static_cast<std::uint16_t>(form.exStyle & 0xFFFF));
+    t.push_back(static_cast<std::uint16_t>(form.exStyle >> 16));
     t.push_back(0);  // no controls: the caller creates its windows itself
-    t.push_back(cut16(spec.x));
-    t.push_back(cut16(spec.y));
-    t.push_back(cut16(spec.cx));
-    t.push_back(cut16(spec.cy));
+    t.push_back(cut16(form.x));
+    t.push_back(cut16(form.y));
+    t.push_back(cut16(form.cx));
+    t.push_back(cut16(form.cy));
     t.push_back(0);  // no menu
     t.push_back(0);  // the dialog class
-    putText(t, spec.title, 0xFFFF);
-    t.push_back(spec.pointSize);
-    putText(t, spec.face, 31);
+    putText(t, form.title, 0xFFFF);
+    t.push_back(form.pointSize);
+    putText(t, form.face, 31);
     if (t.size() % 2) t.push_back(0);  // DWORD-aligned end
     return t;
 }

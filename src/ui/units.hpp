@@ -31,6 +31,6 @@ struct DialogSpec {
 
 // A DLGTEMPLATE with no controls, no menu, the default class, the title and the
 // font; the words are little-endian as Windows reads them.
-std::vector<std::uint16_t> dialogTemplate(const DialogSpec& spec);
+std::vector<std::uint16_t> dialogTemplate(const DialogSpec& form);
 
 }  // namespace zl::units

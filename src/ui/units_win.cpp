@@ -17,8 +17,8 @@ std::u16string widen(std::string_view ansi) {
     return out;
 }
 
-HWND createDialog(const DialogSpec& spec, HWND owner, DLGPROC proc, LPARAM param) {
-    std::vector<std::uint16_t> words = dialogTemplate(spec);
+HWND createDialog(const DialogSpec& form, HWND owner, DLGPROC proc, LPARAM param) {
+    std::vector<std::uint16_t> words = dialogTemplate(form);
     // DLGTEMPLATE must be DWORD-aligned; a vector of DWORDs guarantees it.
     std::vector<DWORD> aligned((words.size() + 1) / 2);
     std::memcpy(aligned.data(), words.data(), words.size() * sizeof(std::uint16_t));

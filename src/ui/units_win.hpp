@@ -16,7 +16,7 @@ namespace zl::units {
 std::u16string widen(std::string_view ansi);
 
 // A modeless dialog from an in-memory template (no controls), owned by `owner`.
-HWND createDialog(const DialogSpec& spec, HWND owner, DLGPROC proc, LPARAM param);
+HWND createDialog(const DialogSpec& form, HWND owner, DLGPROC proc, LPARAM param);
 
 struct Size {
     std::int32_t width = 0, height = 0;
