@@ -2,6 +2,7 @@
 // 2,500 folders, against a plain FindFirstFileA walk, Scripting.FileSystemObject
 // (late-bound, as a VB program would use it) and plain block reads.
 #include "bench.hpp"
+#include "../tests/win32/files/scratch.hpp"
 
 #include <oleauto.h>
 
@@ -27,23 +28,7 @@ void makeFile(const std::string& path, DWORD size) {
     CloseHandle(h);
 }
 
-void removeTree(const std::string& dir) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = fd.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string p = dir + "\\" + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeTree(p);
-            else
-                DeleteFileA(p.c_str());
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryA(dir.c_str());
-}
+using files_test::removeTree;
 
 // 50 folders of 49 subfolders each (2,500 folders), 20 files in every one.
 void makeTree(const std::string& root) {
