@@ -352,13 +352,20 @@ int FTPWALKPATH(int handle, std::string_view path) {
     return 1;
 }
 
+// The transfers' common start: the remote name checked for line breaks and split,
+// and its folder walked into when it names one.
+bool enterRemoteFolder(int handle, std::string_view remoteFile, RemotePath& rp) {
+    std::string_view remote = trimSpaces(remoteFile);
+    if (refuseLineBreaks({remote})) return false;
+    rp = splitRemote(remote);
+    return remote.find('/') == std::string_view::npos || FTPWALKPATH(handle, rp.folder);
+}
+
 int upload(int handle, std::intptr_t window, std::string_view host, std::string_view remoteFile,
            std::string_view localFile, int mode) {
-    std::string_view remote = trimSpaces(remoteFile);
     std::string local = localName(localFile);
-    if (refuseLineBreaks({remote})) return 0;
-    RemotePath rp = splitRemote(remote);
-    if (remote.find('/') != std::string_view::npos && !FTPWALKPATH(handle, rp.folder)) return 0;
+    RemotePath rp;
+    if (!enterRemoteFolder(handle, remoteFile, rp)) return 0;
     if (!textfile::findsPlainFile(local)) {
         FTPSETSTATUS(statusLine(1, "Local File Not Found"));
         return 0;
@@ -423,11 +430,9 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
 
 int download(int handle, std::intptr_t window, std::string_view host, std::string_view remoteFile,
              std::string_view localFile, int mode) {
-    std::string_view remote = trimSpaces(remoteFile);
     std::string local = localName(localFile);
-    if (refuseLineBreaks({remote})) return 0;
-    RemotePath rp = splitRemote(remote);
-    if (remote.find('/') != std::string_view::npos && !FTPWALKPATH(handle, rp.folder)) return 0;
+    RemotePath rp;
+    if (!enterRemoteFolder(handle, remoteFile, rp)) return 0;
     int data = FTPPASSIVE(handle, trimSpaces(host));
     if (data == -1) return 0;
     FTPSETTYPE(handle, mode == 1);
