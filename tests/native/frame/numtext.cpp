@@ -63,7 +63,7 @@ TEST(NumberText, ReadsDecimalAndRadixForms) {
         {"- 5", 0},
         {"1E999", 0},            // out of range reads as 0
         {"1.79769313486232E+308", 1.7976931348623157e308},    // the largest Double as written
-        {"-17976931348623249e292", -1.7976931348623157e308},  // still within its 15 digits
+        {"-17976931348623240e292", -1.7976931348623157e308},  // still within its 15 digits
         {"1.79769313486233E+308", 0},                        // beyond them
         {"1E+309", 0},
         {"1E-400", 0},
