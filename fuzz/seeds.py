@@ -189,8 +189,21 @@ def ftpparse():
     return [b(t) for t in texts]
 
 
+def netcore():
+    # (chunks, stream): a chunk of n bytes is the script byte n - 1; "T" a time-out, "F" a failure, "C" the close.
+    def script(*steps):
+        return bytes({"T": 0xF0, "F": 0xF1, "C": 0xF2}[x] if isinstance(x, str) else x - 1 for x in steps)
+
+    rows = [(script(9), "abc\r\ndef\n"), (script(4), "a\rb\n"), (script(7), "one\ntwo"),
+            (script(2, 2, 2), "abc\r\nx"), (script(3), "\n\r\n"), (script(3, "C"), "par"), (script("C"), ""),
+            (script(3, "T"), "par"), (script("T"), ""), (script(3, "F"), "par"),
+            (script(200, 200, "T", 56, "C"), "x" * 400 + "\r\n" + "y" * 50),
+            (b"", "230-Welcome\r\n230 Login successful.\r\n")]
+    return [encode([sc, stream], [u32(0x2545F491 * (k + 1))]) for k, (sc, stream) in enumerate(rows)]
+
+
 TARGETS = {"numtext": numtext, "strings": strings, "mask": mask, "blocks": blocks, "lines": lines,
-           "serial": serial, "sysinfo": sysinfo, "grid": grid, "ftpparse": ftpparse}
+           "serial": serial, "sysinfo": sysinfo, "grid": grid, "ftpparse": ftpparse, "netcore": netcore}
 
 if __name__ == "__main__":
     for name, make in TARGETS.items():
