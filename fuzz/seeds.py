@@ -202,8 +202,17 @@ def netcore():
     return [encode([sc, stream], [u32(0x2545F491 * (k + 1))]) for k, (sc, stream) in enumerate(rows)]
 
 
+def version():
+    rows = [("1.2.3 01.01.2003 10:00:00", "1.2.3 01.01.2003 09:00:00"), ("1.10.0 01.01.2000 00:00:00", "1.9.0 01.01.2003 00:00:00"),
+            ("2.0.0 31.12.2002 00:00:00", "2.0.0 01.01.2003 00:00:00"), ("1.2.10000 01.01.2003 00:00:00", "1.2.9999 01.01.2003 00:00:00"),
+            ("1.2.3", "1.2.3"), ("", ""), ("  5.0.2195 24.12.2026 21:50:00  ", "5.0"), ("-1.2.3", "1e300.2.3"),
+            ("1.2.3.4 x", "1.2 3")]
+    return [encode([a, b]) for a, b in rows]
+
+
 TARGETS = {"numtext": numtext, "strings": strings, "mask": mask, "blocks": blocks, "lines": lines,
-           "serial": serial, "sysinfo": sysinfo, "grid": grid, "ftpparse": ftpparse, "netcore": netcore}
+           "serial": serial, "sysinfo": sysinfo, "grid": grid, "ftpparse": ftpparse, "netcore": netcore,
+           "version": version}
 
 if __name__ == "__main__":
     for name, make in TARGETS.items():
