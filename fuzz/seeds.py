@@ -210,9 +210,14 @@ def version():
     return [encode([a, b]) for a, b in rows]
 
 
+def crc():
+    texts = [b"123456789", b"abc", b"", bytes(range(256)), b"\xff" * 300, b"x" * 4095]
+    return [encode([t], [("H", 0x1234 * k & 0xFFFF), u32(k + 7)]) for k, t in enumerate(texts)]
+
+
 TARGETS = {"numtext": numtext, "strings": strings, "mask": mask, "blocks": blocks, "lines": lines,
            "serial": serial, "sysinfo": sysinfo, "grid": grid, "ftpparse": ftpparse, "netcore": netcore,
-           "version": version}
+           "version": version, "crc": crc}
 
 if __name__ == "__main__":
     for name, make in TARGETS.items():
