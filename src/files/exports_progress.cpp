@@ -2,6 +2,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "ui/useraction.hpp"
 
 using vb::Long;
+using vb::LongPtr;
 
 namespace zl::progress {
 
@@ -27,14 +29,24 @@ void moveWindow(HWND window, int x, int y) {
 
 }  // namespace zl::progress
 
-namespace {
-
+namespace zl {
 #pragma pack(push, 1)
+// The owner window is pointer-sized; in Zorlit64.DLL it takes bytes 0 to 7 and the
+// Longs follow it, each on a multiple of 4.
 struct ProgressDef {
-    Long hParent, Left, Top, Width, Height, Style, Mode, ForeColor, BackColor;
+    LongPtr hParent;
+    Long Left, Top, Width, Height, Style, Mode, ForeColor, BackColor;
 };
 #pragma pack(pop)
-static_assert(sizeof(ProgressDef) == 36);
+#if defined(_WIN64)
+static_assert(sizeof(ProgressDef) == 40 && offsetof(ProgressDef, Left) == 8 && offsetof(ProgressDef, BackColor) == 36);
+#else
+static_assert(sizeof(ProgressDef) == 36 && offsetof(ProgressDef, Left) == 4 && offsetof(ProgressDef, BackColor) == 32);
+#endif
+}  // namespace zl
+
+namespace {
+using zl::ProgressDef;
 
 struct Bar {
     HWND hBar = nullptr;
@@ -44,11 +56,6 @@ struct Bar {
 // Used from index 1; the counter only grows.
 std::vector<Bar> table(1);
 Long counter = 0;
-
-template <class T>
-T as(Long v) {
-    return reinterpret_cast<T>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)));
-}
 
 Bar* findBar(HWND w) {
     if (!w) return nullptr;
@@ -137,11 +144,11 @@ constexpr StyleRow kStyles[8] = {
     {WS_CAPTION, 0, true},
 };
 
-Long makeBar(Long hParent, Long left, Long top, Long width, Long height, Long style, std::string_view title) {
+LongPtr makeBar(LongPtr hParent, Long left, Long top, Long width, Long height, Long style, std::string_view title) {
     ++counter;
     table.resize(static_cast<size_t>(counter) + 1);
     if (style < 0 || style > 7) return 0;
-    HWND owner = hParent ? as<HWND>(hParent) : GetDesktopWindow();
+    HWND owner = hParent ? vb::window(hParent) : GetDesktopWindow();
     zl::units::DialogSpec form;
     form.style = kStyles[style].style;
     form.exStyle = kStyles[style].exStyle;
@@ -158,7 +165,7 @@ Long makeBar(Long hParent, Long left, Long top, Long width, Long height, Long st
     table[static_cast<size_t>(counter)].hBar = bar;
     ShowWindow(bar, SW_SHOWNOACTIVATE);
     UpdateWindow(bar);
-    return static_cast<Long>(reinterpret_cast<std::uintptr_t>(bar));
+    return vb::longPtr(bar);
 }
 
 void deleteBar(HWND bar) {
@@ -199,12 +206,13 @@ DWORD WINAPI copyThread(LPVOID arg) {
 
 }  // namespace
 
-ZL_EXPORT Long __stdcall ZLSETPROGRESSBAR(Long hParent, Long left, Long top, Long width, Long height, Long style, BSTR* title) {
-    return vb::guard<Long>(0, [&] { return makeBar(hParent, left, top, width, height, style, vb::byref(title)); });
+ZL_EXPORT LongPtr __stdcall ZLSETPROGRESSBAR(LongPtr hParent, Long left, Long top, Long width, Long height, Long style,
+                                              BSTR* title) {
+    return vb::guard<LongPtr>(0, [&] { return makeBar(hParent, left, top, width, height, style, vb::byref(title)); });
 }
 
-ZL_EXPORT void __stdcall ZLPROGRESSBAR(Long hBar, Long foreColor, Long backColor, Long percent, Long mode) {
-    Bar* b = findBar(as<HWND>(hBar));
+ZL_EXPORT void __stdcall ZLPROGRESSBAR(LongPtr hBar, Long foreColor, Long backColor, Long percent, Long mode) {
+    Bar* b = findBar(vb::window(hBar));
     if (!b) return;
     b->ForeColor = foreColor;
     b->BackColor = backColor;
@@ -214,7 +222,7 @@ ZL_EXPORT void __stdcall ZLPROGRESSBAR(Long hBar, Long foreColor, Long backColor
     vb::fpuReset();
 }
 
-ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(Long hBar, Long x, Long y) { zl::progress::moveWindow(as<HWND>(hBar), x, y); }
+ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(LongPtr hBar, Long x, Long y) { zl::progress::moveWindow(vb::window(hBar), x, y); }
 
 // Only the library's own bars are destroyed: a caller's form handed here by mistake
 // stays, as ZLPROGRESSBAR ignores windows that are not bars.
@@ -222,8 +230,8 @@ static bool isBarWindow(HWND w) {
     return IsWindow(w) && GetWindowLongPtrA(w, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&barProc);
 }
 
-ZL_EXPORT void __stdcall ZLDELPROGRESSBAR(Long hBar) {
-    HWND bar = as<HWND>(hBar);
+ZL_EXPORT void __stdcall ZLDELPROGRESSBAR(LongPtr hBar) {
+    HWND bar = vb::window(hBar);
     if (!isBarWindow(bar)) {
         removeBar(bar);
         return;
@@ -262,7 +270,7 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
         }
         const std::int64_t n = static_cast<std::int64_t>(size);
         Bar work;
-        work.hBar = as<HWND>(makeBar(bar->hParent, bar->Left, bar->Top, bar->Width, bar->Height, bar->Style, caption));
+        work.hBar = vb::window(makeBar(bar->hParent, bar->Left, bar->Top, bar->Width, bar->Height, bar->Style, caption));
         work.ForeColor = bar->ForeColor;
         work.BackColor = bar->BackColor;
         work.Mode = bar->Mode;
@@ -301,8 +309,8 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
     return 0;
 }
 
-ZL_EXPORT Long __stdcall ZLFILECOPYASYNC(const char* target, const char* source) {
-    return vb::guard<Long>(0, [&]() -> Long {
+ZL_EXPORT LongPtr __stdcall ZLFILECOPYASYNC(const char* target, const char* source) {
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr {
         auto job = std::make_unique<CopyRequest>(CopyRequest{trimmed(vb::byval(target)), trimmed(vb::byval(source))});
         // Cleared before the thread exists, so a poll right after this call never
         // sees the end of an earlier copy.
@@ -310,6 +318,6 @@ ZL_EXPORT Long __stdcall ZLFILECOPYASYNC(const char* target, const char* source)
         auto r = zl::winCall([&] { return CreateThread(nullptr, 0, copyThread, job.get(), 0, nullptr); });
         if (!r.value) return 0;
         job.release();
-        return static_cast<Long>(reinterpret_cast<std::uintptr_t>(r.value));
+        return vb::longPtr(r.value);
     });
 }

@@ -133,14 +133,14 @@ ZL_EXPORT BSTR __stdcall ZLFTPFILEPARSENAME(const char* line) {
 
 // ---- transfers -----------------------------------------------------------------
 
-ZL_EXPORT Long __stdcall ZLFTPFILEUPLOAD(Long handle, Long window, const char* host, const char* remoteFile,
+ZL_EXPORT Long __stdcall ZLFTPFILEUPLOAD(Long handle, vb::LongPtr window, const char* host, const char* remoteFile,
                                          const char* localFile, Long mode) {
     return vb::guard<Long>(0, [&] {
         return upload(handle, window, vb::byval(host), vb::byval(remoteFile), vb::byval(localFile), mode);
     });
 }
 
-ZL_EXPORT Long __stdcall ZLFTPFILEDOWNLOAD(Long handle, Long window, const char* host, const char* remoteFile,
+ZL_EXPORT Long __stdcall ZLFTPFILEDOWNLOAD(Long handle, vb::LongPtr window, const char* host, const char* remoteFile,
                                            const char* localFile, Long mode) {
     return vb::guard<Long>(0, [&] {
         return download(handle, window, vb::byval(host), vb::byval(remoteFile), vb::byval(localFile), mode);

@@ -408,7 +408,7 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
             if (broken) break;
             sent += n;
             // Only full blocks show progress; the last short one does not.
-            if (n == kBlock && window > 0) setProgress(reinterpret_cast<HWND>(window), uploadProgress(sent, size));
+            if (n == kBlock && window > 0) setProgress(vb::window(window), uploadProgress(sent, size));
         }
     }
     link::close(data);
@@ -493,7 +493,7 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         }
         received += static_cast<std::int64_t>(r.text.size());
         total = std::min(received, size);
-        if (window != 0) setProgress(reinterpret_cast<HWND>(window), downloadProgress(total, size));
+        if (window != 0) setProgress(vb::window(window), downloadProgress(total, size));
     }
     if (writeFailed) {
         part.close();

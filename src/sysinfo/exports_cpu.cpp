@@ -16,8 +16,11 @@ namespace {
 namespace zs = zl::sysinfo;
 
 // CPUID exists when the ID flag (EFLAGS bit 21) can be flipped. EFLAGS is put
-// back as it was afterwards.
+// back as it was afterwards. Every x86-64 processor has it.
 bool hasCpuid() {
+#if defined(__x86_64__)
+    return true;
+#else
     std::uint32_t before, after;
     __asm__ __volatile__(
         "pushfl\n\t"
@@ -34,6 +37,7 @@ bool hasCpuid() {
         :
         : "cc", "memory");
     return ((before ^ after) & 0x200000) != 0;
+#endif
 }
 
 zs::Registers cpuid(std::uint32_t leaf) {
