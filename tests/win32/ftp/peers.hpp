@@ -138,7 +138,7 @@ struct Ftp {
     P<ListFn> fileList = vbt::fn<ListFn>("ZLFTPFILELIST");
     P<ListFn> fileListEx = vbt::fn<ListFn>("ZLFTPFILELISTEX");
     P<BSTR(S)> parseNameRaw = vbt::fn<BSTR(S)>("ZLFTPFILEPARSENAME");
-    using XferFn = long(long, long, S, S, S, long);
+    using XferFn = long(long, vbt::LongPtr, S, S, S, long);
     P<XferFn> upload = vbt::fn<XferFn>("ZLFTPFILEUPLOAD");
     P<XferFn> download = vbt::fn<XferFn>("ZLFTPFILEDOWNLOAD");
     P<long(S, S, S, S, S, short*)> fileUpload =

@@ -14,10 +14,10 @@ struct Session {
     ~Session() {
         if (h > 0) ftp.quit(h);
     }
-    long up(const std::string& remote, const std::string& local, long mode, long window = 0) {
+    long up(const std::string& remote, const std::string& local, long mode, vbt::LongPtr window = 0) {
         return ftp.upload(h, window, host.c_str(), remote.c_str(), local.c_str(), mode);
     }
-    long down(const std::string& remote, const std::string& local, long mode, long window = 0) {
+    long down(const std::string& remote, const std::string& local, long mode, vbt::LongPtr window = 0) {
         return ftp.download(h, window, host.c_str(), remote.c_str(), local.c_str(), mode);
     }
 };

@@ -9,10 +9,10 @@ using namespace vbt;
 
 namespace {
 
-using SetBar = int(int, int, int, int, int, int, BSTR*);
-using Paint = void(int, int, int, int, int);
+using SetBar = LongPtr(LongPtr, int, int, int, int, int, BSTR*);
+using Paint = void(LongPtr, int, int, int, int);
 
-HWND W(int v) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<unsigned>(v))); }
+HWND W(LongPtr v) { return wnd(v); }
 
 void pump() {
     MSG m;
@@ -86,7 +86,7 @@ int barsMadeBy(F body) {
 
 TEST(ProgressBars, EachStyleHasItsWindowStyle) {
     auto set = fn<SetBar>("ZLSETPROGRESSBAR");
-    auto del = fn<void(int)>("ZLDELPROGRESSBAR");
+    auto del = fn<void(LongPtr)>("ZLDELPROGRESSBAR");
     struct {
         int style;
         DWORD bits, exBits, absent;
@@ -103,7 +103,7 @@ TEST(ProgressBars, EachStyleHasItsWindowStyle) {
     };
     for (auto& r : rows) {
         VbString title("Copying");
-        int h = set(0, 10, 10, 120, 12, r.style, title.ref());
+        LongPtr h = set(0, 10, 10, 120, 12, r.style, title.ref());
         ASSERT_NE(h, 0) << r.style;
         DWORD s = static_cast<DWORD>(GetWindowLongA(W(h), GWL_STYLE)), ex = static_cast<DWORD>(GetWindowLongA(W(h), GWL_EXSTYLE));
         EXPECT_EQ(s & r.bits, r.bits) << "style " << r.style;
@@ -125,12 +125,12 @@ TEST(ProgressBars, EachStyleHasItsWindowStyle) {
 TEST(ProgressBars, PaintsEachModeAndKeepsTheOtherBarsWhenOneIsDeleted) {
     auto set = fn<SetBar>("ZLSETPROGRESSBAR");
     auto paint = fn<Paint>("ZLPROGRESSBAR");
-    auto del = fn<void(int)>("ZLDELPROGRESSBAR");
-    auto move = fn<void(int, int, int)>("ZLMOVEPROGRESSBAR");
+    auto del = fn<void(LongPtr)>("ZLDELPROGRESSBAR");
+    auto move = fn<void(LongPtr, int, int)>("ZLMOVEPROGRESSBAR");
     const COLORREF fore = RGB(200, 0, 0), back = RGB(0, 0, 200);
     VbString none;
-    int a = set(0, 20, 20, 200, 40, 0, none.ref());
-    int b = set(0, 20, 80, 200, 40, 0, none.ref());
+    LongPtr a = set(0, 20, 20, 200, 40, 0, none.ref());
+    LongPtr b = set(0, 20, 80, 200, 40, 0, none.ref());
     ASSERT_TRUE(a && b);
     pump();
     // Mode 0 at 50 percent on 200 units: the left 100 units in ForeColor.
@@ -178,14 +178,10 @@ TEST(ProgressBars, PaintsEachModeAndKeepsTheOtherBarsWhenOneIsDeleted) {
     paint(12345, fore, back, 50, 0);
     // A window that is not a bar, given by mistake, is not destroyed.
     HWND form = CreateWindowA("STATIC", "form", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    del(static_cast<int>(reinterpret_cast<uintptr_t>(form)));
+    del(ptr(form));
     EXPECT_TRUE(IsWindow(form));
     DestroyWindow(form);
 }
-
-struct ProgressDef {
-    int hParent, Left, Top, Width, Height, Style, Mode, ForeColor, BackColor;
-};
 
 TEST(ProgressBars, CopyWithABarGivesAnExactCopy) {
     auto copy = fn<int(ProgressDef*, const char*, const char*, const char*)>("ZLCOPYFILEPROGRESSBAR");
@@ -261,22 +257,22 @@ TEST(ProgressBars, CopyToADriveRelativeTargetOnAnotherDrive) {
 }
 
 TEST(ProgressBars, AsyncCopyReportsItsEndThroughUserAction) {
-    auto async = fn<int(const char*, const char*)>("ZLFILECOPYASYNC");
+    auto async = fn<LongPtr(const char*, const char*)>("ZLFILECOPYASYNC");
     auto action = fn<int()>("ZLGETUSERACTION");
     std::string src = tempPath("zl-async-src.bin"), dst = tempPath("zl-async-dst.bin"), src2 = tempPath("zl-async-src2.bin"),
                 dst2 = tempPath("zl-async-dst2.bin");
     writeFile(src, std::string(3'000'000, 'a'));
     writeFile(src2, "second");
     std::string t1 = " " + dst + " ", s1 = " " + src + " ";
-    int h1 = async(t1.c_str(), s1.c_str());
-    int h2 = async(dst2.c_str(), src2.c_str());  // at once: each copy keeps its own names
+    LongPtr h1 = async(t1.c_str(), s1.c_str());
+    LongPtr h2 = async(dst2.c_str(), src2.c_str());  // at once: each copy keeps its own names
     ASSERT_TRUE(h1 && h2);
-    WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h1)), 10000);
-    WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h2)), 10000);
+    WaitForSingleObject(at(h1), 10000);
+    WaitForSingleObject(at(h2), 10000);
     EXPECT_EQ(action(), 1);
     EXPECT_TRUE(readFile(dst) == std::string(3'000'000, 'a'));
     EXPECT_EQ(readFile(dst2), "second");
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h1)));
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h2)));
+    CloseHandle(at(h1));
+    CloseHandle(at(h2));
     for (auto& p : {src, dst, src2, dst2}) DeleteFileA(p.c_str());
 }
