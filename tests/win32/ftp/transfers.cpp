@@ -271,10 +271,14 @@ TEST(FtpTransfers, ServerGoneMidTransfer) {
         peers::scenario(scriptedLogin(std::string(R"(, "SIZE gone.txt": [")") + r.size + R"("]}, "data": {"RETR": ")" +
                                       r.data + R"("}, "hangup": ["RETR", "STOR"])"));
         peers::writeFile(local, "previous");
-        Session s(peers::scripted(), "zuser", "");
-        ASSERT_GT(s.h, 0);
-        EXPECT_EQ(r.upload ? s.up("gone.txt", local, 2) : s.down("gone.txt", local, 2), 0);
-        EXPECT_EQ(s.ftp.status(), "0 Transfer incomplete");
+        const int open = peers::openNumbers();
+        {
+            Session s(peers::scripted(), "zuser", "");
+            ASSERT_GT(s.h, 0);
+            EXPECT_EQ(r.upload ? s.up("gone.txt", local, 2) : s.down("gone.txt", local, 2), 0);
+            EXPECT_EQ(s.ftp.status(), "0 Transfer incomplete");
+            EXPECT_EQ(peers::openNumbers(), open + 1);  // the control connection only
+        }
         EXPECT_EQ(peers::readFile(local), "previous");
         if (r.upload) EXPECT_EQ(peers::readFile(peers::path("stored.bin")), "previous");
     }
