@@ -51,6 +51,12 @@ using zl::ProgressDef;
 struct Bar {
     HWND hBar = nullptr;
     Long ForeColor = 0, BackColor = 0, Percent = 0, Mode = 0;
+    // What the window shows since the last draw, so that a draw knows whether
+    // the ground must be laid again first.
+    struct Shown {
+        bool any = false;
+        Long ForeColor = 0, BackColor = 0, Percent = 0, Mode = 0;
+    } shown;
 };
 
 // Used from index 1; the counter only grows.
@@ -75,42 +81,79 @@ void removeBar(HWND w) {
     }
 }
 
-void fill(HWND bar, HDC dc, const zl::progress::Rect& r, Long color) {
+// The bar's client area, which is what the user sees of it and where it is
+// painted: in its dialog units, and in pixels.
+struct Client {
+    std::int32_t width = 0, height = 0;
+    RECT px{};
+};
+
+Client measureClient(HWND bar) {
+    Client c;
+    if (!GetClientRect(bar, &c.px)) return c;
+    RECT m{0, 0, 1000, 1000};
+    if (!MapDialogRect(bar, &m)) return c;
+    c.width = zl::units::fromPixels(c.px.right, m.right);
+    c.height = zl::units::fromPixels(c.px.bottom, m.bottom);
+    return c;
+}
+
+HBRUSH brushOf(Long color) { return CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF); }
+
+void fill(HWND bar, HDC dc, const zl::progress::Rect& r, const Client& client, Long color) {
     RECT px = zl::units::toPixels(bar, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    HRGN region = CreateRectRgn(px.left, px.top, px.left + px.right, px.top + px.bottom);
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF);
+    LONG right = px.left + px.right, bottom = px.top + px.bottom;
+    // An edge on the client area's own edge lies there in pixels too, so that
+    // rounding through dialog units never leaves a line of the ground at 100 %.
+    if (r.right >= client.width) right = std::max(right, client.px.right);
+    if (r.bottom >= client.height) bottom = std::max(bottom, client.px.bottom);
+    HRGN region = CreateRectRgn(px.left, px.top, right, bottom);
+    HBRUSH brush = brushOf(color);
     FillRgn(dc, region, brush);
     DeleteObject(brush);
     DeleteObject(region);
 }
 
+// Lays the ground of the mode (BackColor for modes 0 and 2, ForeColor for 1 and
+// 3) over the whole client area. A flood fill from the corner, bounded by that
+// colour, would stop at once where the corner already had it and leave stripes
+// of other colours (after the colours were swapped, say).
 void CLEARBAR(const Bar& b) {
     if (!b.hBar) return;
+    RECT all{};
+    GetClientRect(b.hBar, &all);
     HDC dc = GetDC(b.hBar);
-    const COLORREF c = static_cast<COLORREF>(zl::progress::clearUsesForeColor(b.Mode) ? b.ForeColor : b.BackColor) & 0xFFFFFF;
-    HBRUSH brush = CreateSolidBrush(c);
-    HGDIOBJ old = SelectObject(dc, brush);
-    ExtFloodFill(dc, 0, 0, c, FLOODFILLBORDER);
-    SelectObject(dc, old);
+    HBRUSH brush = brushOf(zl::progress::clearUsesForeColor(b.Mode) ? b.ForeColor : b.BackColor);
+    FillRect(dc, &all, brush);
     DeleteObject(brush);
     ReleaseDC(b.hBar, dc);
 }
 
 void DRAWBAR(const Bar& b) {
     if (!b.hBar) return;
-    zl::units::Size size = zl::units::measure(b.hBar, b.hBar);
-    zl::progress::Paint p = zl::progress::drawBar(size.width, size.height, b.Percent, b.Mode);
+    const Client client = measureClient(b.hBar);
+    zl::progress::Paint p = zl::progress::drawBar(client.width, client.height, b.Percent, b.Mode);
     if (!p.any) return;
     HDC dc = GetDC(b.hBar);
-    fill(b.hBar, dc, p.rect, p.useForeColor ? b.ForeColor : b.BackColor);
+    fill(b.hBar, dc, p.rect, client, p.useForeColor ? b.ForeColor : b.BackColor);
     ReleaseDC(b.hBar, dc);
 }
 
-// Modes 1 and 3 paint BackColor over the part not yet done; without a fresh
-// ForeColor ground first, a growing percent would never show.
-void showProgress(const Bar& b, bool clearFirst) {
-    if (clearFirst || zl::progress::clearUsesForeColor(b.Mode)) CLEARBAR(b);
+void remember(Bar& b) { b.shown = {true, b.ForeColor, b.BackColor, b.Percent, b.Mode}; }
+
+// Drawing over what is there shows the asked percent only when the bar grows in
+// the colours it already shows. The ground is laid first on the first draw, for
+// a lower percent, after a change of colours or mode, when the caller asks (0 or
+// 1 percent), and always in modes 1 and 3, which paint BackColor over the part
+// not yet done and so need a fresh ForeColor ground for a growing percent.
+void showProgress(Bar& b, bool clearFirst) {
+    const Bar::Shown& was = b.shown;
+    const bool ground = clearFirst || !was.any || b.Percent < was.Percent || b.Mode != was.Mode ||
+                        b.ForeColor != was.ForeColor || b.BackColor != was.BackColor ||
+                        zl::progress::clearUsesForeColor(b.Mode);
+    if (ground) CLEARBAR(b);
     DRAWBAR(b);
+    remember(b);
 }
 
 INT_PTR CALLBACK barProc(HWND w, UINT msg, WPARAM, LPARAM) {
@@ -121,6 +164,7 @@ INT_PTR CALLBACK barProc(HWND w, UINT msg, WPARAM, LPARAM) {
         if (Bar* b = findBar(w)) {
             CLEARBAR(*b);
             DRAWBAR(*b);
+            remember(*b);
         }
         EndPaint(w, &ps);
         return TRUE;
@@ -246,7 +290,9 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
         if (!bar) return;
         const std::string src(vb::byval(source)), dst(vb::byval(target)), caption = trimmed(vb::byval(title));
         zl::textfile::NumberedFile in, out;
-        if (!in.open(src, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) return;
+        // Shared for writing too: a file another program is still writing is copied
+        // as far as it reaches now.
+        if (!in.open(src, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING)) return;
         // A target that cannot be opened for writing ends the call before any bar or
         // byte: no name, a folder, or a read-only file (Windows refuses to replace
         // one; so do we, wherever we run).

@@ -70,7 +70,9 @@ vb::ArrayView stringArray(SAFEARRAY** list) {
 // elements of the same subscript where these exist; all entries are counted.
 Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
     const vb::ArrayView view = stringArray(list);
-    std::vector<std::string> lines = FTPLIST(handle, trimSpaces(vb::byval(host)));
+    const Listing listing = FTPLIST(handle, trimSpaces(vb::byval(host)));
+    if (listing.tooLong) return -1;  // nothing is written from a listing cut short
+    const std::vector<std::string>& lines = listing.lines;
     std::vector<std::string> written;
     std::int64_t first = -1;  // subscript of written[0]
     Long i = -1;

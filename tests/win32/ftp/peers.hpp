@@ -79,6 +79,21 @@ inline std::string localDir(const std::string& name) {
     return dir;
 }
 
+// How many numbers of the library's handle numbering are open (a connection or
+// file under a number has an owner name).
+inline int openNumbers() {
+    static auto owner = vbt::fn<BSTR(short)>("ZLOWNERFROMHANDLE");
+    int n = 0;
+    for (int i = 1; i <= 32767; ++i) {
+        BSTR name = owner(static_cast<short>(i));
+        if (name) {
+            ++n;
+            SysFreeString(name);
+        }
+    }
+    return n;
+}
+
 // Records every text set on a real window (the progress texts).
 struct TextWindow {
     HWND hwnd;
