@@ -1,9 +1,10 @@
 // sources: src/text/lines.cpp src/text/strings.cpp
 // Line splitting of text files on arbitrary bytes fed in random chunk sizes:
-// the same lines however the bytes are cut, each line exactly the bytes of the
-// file between its terminators (so a rewrite of the kept lines holds every byte
-// not in a removed line), stopping when asked; and the line matching rules
-// against a plain reading of the folding table.
+// the same lines and the same Ctrl+Z tail however the bytes are cut, each line
+// exactly the bytes of the file between its terminators, so a rewrite (kept
+// lines, then the bytes from a Ctrl+Z on) holds every byte that was not in a
+// removed line; stopping when asked; and the line matching rules against a
+// plain reading of the folding table.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,18 +19,25 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+struct Read {
+    Lines lines;
+    bool ctrlZ = false;  // reading ended at a Ctrl+Z
+    std::string tail;    // then: every byte from it on, as a rewrite gets them
+};
+
 // The bytes fed in chunks the choices pick (1 to `most` bytes each); onLine
 // stops after `stopAfter` lines when that is not 0.
-Lines split(std::string_view bytes, fuzz::Choices& pick, std::size_t most, std::size_t stopAfter) {
+Read split(std::string_view bytes, fuzz::Choices& pick, std::size_t most, std::size_t stopAfter) {
     zl::LineReader reader;
-    Lines out;
+    Read out;
     auto on = [&](std::string_view line) {
-        out.emplace_back(line);
-        return stopAfter == 0 || out.size() < stopAfter;
+        out.lines.emplace_back(line);
+        return stopAfter == 0 || out.lines.size() < stopAfter;
     };
-    std::size_t at = 0;
+    std::size_t at = 0, last = 0;
     while (at < bytes.size()) {
         const std::size_t n = std::min(pick.upTo(most), bytes.size() - at);
+        last = at;
         const bool goOn = reader.feed(bytes.substr(at, n), on);
         at += n;
         if (!goOn) {
@@ -40,6 +48,12 @@ Lines split(std::string_view bytes, fuzz::Choices& pick, std::size_t most, std::
     }
     reader.finish(on);
     FUZZ_CHECK(reader.done());
+    out.ctrlZ = reader.endedAtCtrlZ();
+    if (out.ctrlZ) {
+        // The Ctrl+Z lies in the chunk fed last; the rest of the file follows it.
+        FUZZ_CHECK(reader.ctrlZAt() < at - last);
+        out.tail = std::string(bytes.substr(last + reader.ctrlZAt()));
+    }
     return out;
 }
 
@@ -70,18 +84,23 @@ void accountsForEveryByte(std::string_view bytes, const Lines& lines) {
     FUZZ_CHECK(at == end);
 }
 
-// A rewrite writes the kept lines, each with CR LF: read back, it gives exactly
-// the kept lines, so no byte of a kept line is lost or split off.
-void rewriteKeeps(const Lines& lines, fuzz::Choices& pick) {
+// A rewrite writes the kept lines, each with CR LF, then every byte from the
+// Ctrl+Z on. Read back, it gives exactly the kept lines and the same tail: with
+// every byte of the file in a line, a terminator or the tail, no byte that was
+// not in a removed line is lost.
+void rewriteKeeps(const Read& read, fuzz::Choices& pick) {
     std::string rewrite;
     Lines kept;
-    for (const std::string& line : lines) {
+    for (const std::string& line : read.lines) {
         if (pick.next() & 1) continue;
         kept.push_back(line);
         rewrite += line;
         rewrite += "\r\n";
     }
-    FUZZ_CHECK(split(rewrite, pick, 7, 0) == kept);
+    rewrite += read.tail;
+    const Read back = split(rewrite, pick, 7, 0);
+    FUZZ_CHECK(back.lines == kept);
+    FUZZ_CHECK(back.ctrlZ == read.ctrlZ && back.tail == read.tail);
 }
 
 std::uint8_t fold(std::uint8_t c) {
@@ -124,21 +143,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes = in.rest();
 
     fuzz::Choices pick(seed);
-    const Lines whole = split(bytes, pick, bytes.size() + 1, 0);
-    accountsForEveryByte(bytes, whole);
-    for (std::size_t most : {std::size_t{1}, std::size_t{3}, std::size_t{64}})
-        FUZZ_CHECK(split(bytes, pick, most, 0) == whole);
+    const Read whole = split(bytes, pick, bytes.size() + 1, 0);
+    accountsForEveryByte(bytes, whole.lines);
+    const std::size_t z = bytes.find('\x1a');
+    FUZZ_CHECK(whole.ctrlZ == (z != std::string_view::npos));
+    if (whole.ctrlZ) FUZZ_CHECK(whole.tail == bytes.substr(z));
+    for (std::size_t most : {std::size_t{1}, std::size_t{3}, std::size_t{64}}) {
+        const Read cut = split(bytes, pick, most, 0);
+        FUZZ_CHECK(cut.lines == whole.lines && cut.ctrlZ == whole.ctrlZ && cut.tail == whole.tail);
+    }
 
     const std::size_t stopAfter = stop % 8 + 1;
-    const Lines first = split(bytes, pick, 5, stopAfter);
-    FUZZ_CHECK(first.size() == std::min(stopAfter, whole.size()));
-    FUZZ_CHECK(std::equal(first.begin(), first.end(), whole.begin()));
+    const Lines first = split(bytes, pick, 5, stopAfter).lines;
+    FUZZ_CHECK(first.size() == std::min(stopAfter, whole.lines.size()));
+    FUZZ_CHECK(std::equal(first.begin(), first.end(), whole.lines.begin()));
 
     rewriteKeeps(whole, pick);
 
     fuzz::Input texts(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const std::string_view text = texts.text();
     matching(text, texts.rest(), mode);
-    if (!whole.empty()) matching(text, whole.front(), mode);
+    if (!whole.lines.empty()) matching(text, whole.lines.front(), mode);
     return 0;
 }
