@@ -1,7 +1,7 @@
 # FTPS peers for win32-ftps (tlspeers.py: certificates made at start, vsftpd,
 # pyftpdlib's TLS handler, scripted servers), and the test CA among the Wine
-# prefix's trusted roots while the tests run. The wait out of a stalled
-# handshake runs as its own entry, beside the rest.
+# prefix's trusted roots while the tests run. The waits out of stalled peers
+# run as entries of their own, beside the rest.
 set(FTPS_STATE ${CMAKE_BINARY_DIR}/ftps-state)
 string(REPLACE "/" "\\" FTPS_STATE_WIN "Z:${FTPS_STATE}")
 add_test(NAME ${FAMILY_TEST}-servers-start
@@ -21,9 +21,12 @@ set_tests_properties(${FAMILY_TEST}-trust PROPERTIES FIXTURES_SETUP ftps-roots F
                      ENVIRONMENT "ZORLIT_FTPS_STATE=${FTPS_STATE_WIN}")
 set_tests_properties(${FAMILY_TEST}-forget PROPERTIES FIXTURES_CLEANUP ftps-roots)
 
-add_test(NAME ${FAMILY_TEST}-stall
-         COMMAND ${FAMILY_TEST} --gtest_also_run_disabled_tests --gtest_filter=Stall.*
-         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set_tests_properties(${FAMILY_TEST}-stall PROPERTIES TIMEOUT 300)
-set_tests_properties(${FAMILY_TEST} ${FAMILY_TEST}-stall PROPERTIES FIXTURES_REQUIRED "ftps-servers;ftps-roots"
+foreach(stall InTheHandshake InAReply)
+  add_test(NAME ${FAMILY_TEST}-stall-${stall}
+           COMMAND ${FAMILY_TEST} --gtest_also_run_disabled_tests --gtest_filter=Stall.DISABLED_${stall}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(${FAMILY_TEST}-stall-${stall} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED "ftps-servers;ftps-roots"
+                       ENVIRONMENT "ZORLIT_FTPS_STATE=${FTPS_STATE_WIN}")
+endforeach()
+set_tests_properties(${FAMILY_TEST} PROPERTIES FIXTURES_REQUIRED "ftps-servers;ftps-roots"
                      ENVIRONMENT "ZORLIT_FTPS_STATE=${FTPS_STATE_WIN}")

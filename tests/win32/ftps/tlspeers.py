@@ -28,6 +28,8 @@ Servers:
   scripted         a scripted server of our own, see Scripted below
   stall            a scripted server that answers AUTH TLS with 234 and then
                    sends a record header and a few bytes, and nothing more
+  stall-reply      a scripted server that logs in over TLS and then answers PWD
+                   with half a record, and nothing more
 
 Every server ends on its own after LIFETIME seconds.
 """
@@ -314,7 +316,10 @@ class Channel:
             return data
         while True:
             try:
-                return self.tls.read(65536)
+                data = self.tls.read(65536)
+                if not data:  # a clean close notify reads as no bytes
+                    self.ended = "close_notify"
+                return data
             except ssl.SSLZeroReturnError:
                 self.ended = "close_notify"
                 return b""
@@ -344,6 +349,12 @@ class Channel:
         else:
             self.sock.sendall(data)
 
+    def send_half(self, data):
+        """The first half of the records that would carry `data`."""
+        self.tls.write(data)
+        out = self.outgoing.read()
+        self.sock.sendall(out[:len(out) // 2])
+
     def close_notify(self):
         try:
             self.tls.unwrap()
@@ -352,9 +363,14 @@ class Channel:
         self._flush()
 
 
-def server_context(state, which="good"):
+def server_context(state, which="good", tls_max=None):
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.minimum_version = ssl.TLSVersion.TLSv1_2
+    if tls_max == "1.1":
+        # A server too old for the client: it offers nothing newer than TLS 1.1.
+        ctx.set_ciphers("DEFAULT@SECLEVEL=0")
+        ctx.minimum_version = ssl.TLSVersion.TLSv1
+        ctx.maximum_version = ssl.TLSVersion.TLSv1_1
     ctx.load_cert_chain(cert(state, which))
     return ctx
 
@@ -371,7 +387,8 @@ class Scripted:
       {"cert": "good" | "wrongname" | "expired" | "untrusted", "implicit": false,
        "after_auth": null | "garbage" | "cut" | "too_long" | "stall",
        "replies": {"LINE or VERB": [lines]}, "data": {"LIST": "text"},
-       "list_close_notify": false, "after": {"LIST": [lines]}}
+       "list_close_notify": false, "after": {"LIST": [lines]},
+       "stall_reply": null | "VERB", "tls_max": null | "1.1"}
     Logs: STATE/plain.bin (bytes received before TLS), STATE/wire.bin (every byte
     received on the control connection), STATE/commands.txt (command lines, as
     decrypted), STATE/ended.txt (how the control connection ended: close_notify
@@ -386,7 +403,7 @@ class Scripted:
                     self.scenario = json.load(f)
             except (OSError, ValueError):
                 self.scenario = {}
-        self.context = server_context(state, self.scenario.get("cert", "good"))
+        self.context = server_context(state, self.scenario.get("cert", "good"), self.scenario.get("tls_max"))
         self.control = Channel(conn, None if fixed else self.path("wire.bin"))
         self.listener = None
         self.prot = False
@@ -442,6 +459,11 @@ class Scripted:
                     return
                 self.control.secure(self.context)
                 continue
+            if verb == self.scenario.get("stall_reply"):
+                # Half a record of the reply, then nothing.
+                self.control.send_half("".join(l + "\r\n" for l in self.answer(line, verb)).encode("latin-1"))
+                time.sleep(150)
+                return
             if verb == "PROT":
                 self.prot = line.upper().endswith(" P")
             if verb == "PASV" and "PASV" not in self.scenario.get("replies", {}):
@@ -485,7 +507,8 @@ class Scripted:
             data.close_notify()
             conn.sendall(b"-rw-r--r-- 1 u g 1 Jan 31 12:00 after-the-end.txt\r\n")
             self.reply(self.scenario.get("after", {}).get(verb, ["226 Listing sent"]))
-            time.sleep(5)
+            threading.Timer(5, conn.close).start()
+            return
         else:
             if data.tls:
                 data.close_notify()
@@ -517,7 +540,7 @@ def run_scripted(state, name, fixed=None):
 # ---------------------------------------------------------------- start, stop
 
 PYTHON_SERVERS = {"pyftpd": ("pyftpd", "pyftpd-implicit", "pyftpd-open"), "scripted": ("scripted",),
-                  "stall": ("stall",)}
+                  "stall": ("stall",), "stall-reply": ("stall-reply",)}
 VSFTPD_SERVERS = {"vsftpd-reuse": (False, True, False), "vsftpd": (False, False, True),
                   "vsftpd-implicit": (True, False, False)}
 
@@ -587,3 +610,5 @@ if __name__ == "__main__":
         run_scripted(state, "scripted")
     if what == "stall":
         run_scripted(state, "stall", {"after_auth": "stall"})
+    if what == "stall-reply":
+        run_scripted(state, "stall-reply", {"stall_reply": "PWD"})
