@@ -27,8 +27,10 @@ constexpr DWORD kRequest = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT | ISC
 // few whole records, so that one fetch from the socket can take plenty.
 constexpr std::size_t kInCapacity = 4 * kMaxRecord;
 
-// Records encrypted before one send to the socket.
-constexpr std::size_t kRecordsPerSend = 4;
+// Records encrypted before one send to the socket: 256 KiB of data, as the
+// plain upload sends at once (each send to the socket has a fixed cost that
+// smaller ones would pay more often).
+constexpr std::size_t kRecordsPerSend = 16;
 
 // A peer that asks for a client certificate again and again gets no more tries.
 constexpr int kCredentialRounds = 2;
@@ -234,8 +236,9 @@ public:
         if (closed_) return net::kSocketFailed;
         const std::size_t header = sizes_.cbHeader, trailer = sizes_.cbTrailer;
         const std::size_t most = sizes_.cbMaximumMessage;
-        if (out_.size() < kRecordsPerSend * (header + most + trailer))
-            out_.resize(kRecordsPerSend * (header + most + trailer));
+        // Room for as many records as this send needs, up to one batch.
+        const std::size_t records = std::min(kRecordsPerSend, (bytes.size() + most - 1) / most);
+        if (out_.size() < records * (header + most + trailer)) out_.resize(records * (header + most + trailer));
         while (!bytes.empty()) {
             std::size_t used = 0;
             for (std::size_t k = 0; k < kRecordsPerSend && !bytes.empty(); ++k) {

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """FTP-over-TLS peers for the FTPS tests, on 127.0.0.1 and free ports.
 
-  tlspeers.py start STATE    makes the certificates and starts every server; each
-                             writes its port to STATE/<name>.port
+  tlspeers.py start STATE [pyftpd]
+                             makes the certificates and starts every server (or
+                             only the pyftpdlib ones); each writes its port to
+                             STATE/<name>.port
   tlspeers.py stop STATE     stops them
   tlspeers.py certs STATE    (also done by start) only makes the certificates
 
@@ -553,15 +555,16 @@ def spawn(state, what):
         f.write(str(proc.pid))
 
 
-def start(state):
+def start(state, only=None):
     stop(state)
     make_certs(state)
     shutil.rmtree(os.path.join(state, "pyroot"), ignore_errors=True)
     os.makedirs(os.path.join(state, "pyroot"))
-    for what in PYTHON_SERVERS:
+    groups = [g for g in PYTHON_SERVERS if only in (None, g)]
+    for what in groups:
         spawn(state, what)
-    expected = [n for names in PYTHON_SERVERS.values() for n in names]
-    if os.geteuid() == 0 and shutil.which("vsftpd"):
+    expected = [n for g in groups for n in PYTHON_SERVERS[g]]
+    if only is None and os.geteuid() == 0 and shutil.which("vsftpd"):
         root, empty = vsftpd_layout(state)
         for name, (implicit, reuse, strict) in VSFTPD_SERVERS.items():
             start_vsftpd(state, name, implicit, reuse, strict, root, empty)
@@ -599,7 +602,7 @@ if __name__ == "__main__":
     what, state = sys.argv[1], os.path.abspath(sys.argv[2])
     os.makedirs(state, exist_ok=True)
     if what == "start":
-        sys.exit(start(state))
+        sys.exit(start(state, sys.argv[3] if len(sys.argv) > 3 else None))
     if what == "stop":
         sys.exit(stop(state))
     if what == "certs":
