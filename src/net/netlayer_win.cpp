@@ -214,6 +214,9 @@ public:
         }
     }
     int put(std::string_view bytes) override { return sendAll(c_, bytes); }
+    void putAtOnce(std::string_view bytes) override {
+        send(c_.socket, bytes.data(), static_cast<int>(bytes.size()), 0);
+    }
     long waitMs() const override {
         WaitTime w = waitTime(c_.timeoutMs);
         return w.sec * 1000 + w.usec / 1000;

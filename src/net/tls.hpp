@@ -29,6 +29,9 @@ public:
     virtual long fetch(char* into, long capacity, long waitMs) = 0;
     // Sends every byte with the connection's send rules: 0 or the error number.
     virtual int put(std::string_view bytes) = 0;
+    // What the socket takes at once of the bytes, without any wait (for the
+    // close notify, which must not hold a caller up on a peer that stopped reading).
+    virtual void putAtOnce(std::string_view bytes) = 0;
     // The length of one wait of the connection, in milliseconds.
     virtual long waitMs() const = 0;
 };

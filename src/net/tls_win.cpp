@@ -287,10 +287,9 @@ public:
         TimeStamp expiry;
         SECURITY_STATUS st = InitializeSecurityContextA(&credentials_->handle, &context_, targetName(), kRequest, 0, 0,
                                                         nullptr, 0, nullptr, &outDesc, &attributes, &expiry);
-        if (st == SEC_E_OK || st == SEC_I_CONTINUE_NEEDED)
-            sendToken(wire, out);
-        else if (out.pvBuffer)
-            FreeContextBuffer(out.pvBuffer);
+        if ((st == SEC_E_OK || st == SEC_I_CONTINUE_NEEDED) && out.pvBuffer)
+            wire.putAtOnce(std::string_view(static_cast<const char*>(out.pvBuffer), out.cbBuffer));
+        if (out.pvBuffer) FreeContextBuffer(out.pvBuffer);
     }
 
 private:
@@ -356,14 +355,17 @@ private:
                 if (++credentialRounds > kCredentialRounds) return false;
                 continue;
             }
+            const std::size_t before = begin_;
             if (in[1].BufferType == SECBUFFER_EXTRA && in[1].cbBuffer <= end_ - begin_)
                 begin_ = end_ - in[1].cbBuffer;
             else
                 begin_ = end_;
+            const bool answered = out.pvBuffer && out.cbBuffer > 0;
             const bool sent = sendToken(wire, out) == 0;  // on failure, the alert for the peer
             if (st == SEC_E_OK) return sent;
             if (st != SEC_I_CONTINUE_NEEDED || !sent) return false;
-            needMore = held().empty();
+            // Each round takes bytes, answers, or waits for more: never a spin.
+            needMore = held().empty() || (begin_ == before && !answered);
         }
     }
 

@@ -21,7 +21,8 @@ Servers:
     all with ssl_enable, force_local_logins_ssl, force_local_data_ssl and, since
     the tests log in anonymously (a local login would need a system account),
     force_anon_logins_ssl and force_anon_data_ssl. Anonymous may write in /pub
-    (STATE/vsroot/pub). vsftpd needs root; without it these are not started.
+    (STATE/vsroot/pub). vsftpd needs root and its "ftp" user; without them these
+    are not started (and their tests say so).
   pyftpd           pyftpdlib's TLS handler, explicit TLS required, zuser/zpass on
                    STATE/pyroot
   pyftpd-implicit  the same handler with the handshake first
@@ -38,6 +39,7 @@ Every server ends on its own after LIFETIME seconds.
 import datetime
 import json
 import os
+import pwd
 import shutil
 import signal
 import socket
@@ -186,6 +188,14 @@ def vsftpd_layout(state):
     os.makedirs(empty, exist_ok=True)
     os.chmod(empty, 0o755)
     return root, empty
+
+
+def has_user(name):
+    try:
+        pwd.getpwnam(name)
+        return True
+    except KeyError:
+        return False
 
 
 def start_vsftpd(state, name, implicit, reuse, strict, root, empty):
@@ -564,7 +574,7 @@ def start(state, only=None):
     for what in groups:
         spawn(state, what)
     expected = [n for g in groups for n in PYTHON_SERVERS[g]]
-    if only is None and os.geteuid() == 0 and shutil.which("vsftpd"):
+    if only is None and os.geteuid() == 0 and shutil.which("vsftpd") and has_user("ftp"):
         root, empty = vsftpd_layout(state)
         for name, (implicit, reuse, strict) in VSFTPD_SERVERS.items():
             start_vsftpd(state, name, implicit, reuse, strict, root, empty)
