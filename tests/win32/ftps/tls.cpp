@@ -158,6 +158,25 @@ TEST(FtpsData, CloseNotifyEndsAListing) {
     EXPECT_EQ(ftp.statusCode(), 221);
 }
 
+TEST(FtpsData, BrokenDataHandshakeKeepsTheLocalFile) {
+    Ftp ftp;
+    const std::string dir = peers::localDir("ftps-data");
+    const std::string local = dir + "\\d.txt";
+    peers::writeFile(local, "previous");
+    scenario(R"({"data_garbage": true, "data": {"RETR": "new"}})");
+    long h = ftp.connect(scripted().c_str(), "zuser", "zpass");
+    ASSERT_GT(h, 0) << ftp.status();
+    DWORD start = GetTickCount();
+    EXPECT_EQ(ftp.download(h, 0, "localhost", "d.txt", local.c_str(), 2), 0);
+    EXPECT_EQ(ftp.status(), "0 TLS handshake failed");
+    EXPECT_EQ(peers::readFile(local), "previous");
+    // The server's reply to the failed transfer was read: the next one is in step, at once.
+    EXPECT_EQ(ftp.curDir(h), "/");
+    EXPECT_LT(GetTickCount() - start, 4000u);
+    ftp.quit(h);
+    EXPECT_EQ(ftp.statusCode(), 221);
+}
+
 TEST(FtpsSystemClient, RefusesTlsHosts) {
     Ftp ftp;
     const std::string dir = peers::localDir("ftps-wininet");

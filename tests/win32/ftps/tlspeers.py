@@ -400,7 +400,9 @@ class Scripted:
        "after_auth": null | "garbage" | "cut" | "too_long" | "stall",
        "replies": {"LINE or VERB": [lines]}, "data": {"LIST": "text"},
        "list_close_notify": false, "after": {"LIST": [lines]},
-       "stall_reply": null | "VERB", "tls_max": null | "1.1"}
+       "stall_reply": null | "VERB", "tls_max": null | "1.1", "data_garbage": false}
+    LIST and RETR send their "data" text over the data connection (protected
+    after PROT P); with data_garbage, a text line instead of a handshake.
     Logs: STATE/plain.bin (bytes received before TLS), STATE/wire.bin (every byte
     received on the control connection), STATE/commands.txt (command lines, as
     decrypted), STATE/ended.txt (how the control connection ended: close_notify
@@ -481,10 +483,10 @@ class Scripted:
             if verb == "PASV" and "PASV" not in self.scenario.get("replies", {}):
                 self.reply([self.open_passive()])
                 continue
-            if verb == "LIST":
-                self.reply(self.answer(line, verb) if "LIST" in self.scenario.get("replies", {}) else
+            if verb in ("LIST", "RETR"):
+                self.reply(self.answer(line, verb) if verb in self.scenario.get("replies", {}) else
                            ["150 Here it comes"])
-                self.send_listing(line, verb)
+                self.send_data(line, verb)
                 continue
             self.reply(self.answer(line, verb))
             if verb == "QUIT":
@@ -504,12 +506,18 @@ class Scripted:
         p = self.listener.getsockname()[1]
         return "227 Entering Passive Mode (127,0,0,1,%d,%d)." % (p // 256, p % 256)
 
-    def send_listing(self, line, verb):
+    def send_data(self, line, verb):
         try:
             conn, _ = self.listener.accept()
         except (OSError, AttributeError):
             return
         data = Channel(conn)
+        if self.scenario.get("data_garbage"):
+            # No TLS on the data connection at all.
+            conn.sendall(b"Not a TLS record\r\n")
+            conn.close()
+            self.reply(["426 Data connection failed"])
+            return
         if self.prot:
             data.secure(self.context)
         data.send(self.scenario.get("data", {}).get(verb, "").encode("latin-1"))
