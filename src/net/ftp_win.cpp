@@ -225,6 +225,8 @@ std::string anonymousPassword() {
 
 // ---- control connection -------------------------------------------------------
 
+namespace {
+
 // TLS on the control connection; a failure is recorded and closes it.
 bool secureControl(int handle, const std::string& name) {
     tls::Failure f = link::secure(handle, name);
@@ -248,6 +250,8 @@ bool protectData(int handle) {
     }
     return true;
 }
+
+}  // namespace
 
 int connect(std::string_view host, std::string_view user, std::string_view password) {
     WaitCursor cursor;
@@ -342,6 +346,8 @@ int rename(int handle, std::string_view oldName, std::string_view newName) {
 
 // ---- data connections and listings ----------------------------------------------
 
+namespace {
+
 // The completion reply after the data of a list or download, and the data
 // connection closed. A TLS server may wait for the end of the data
 // connection's session before it replies (vsftpd does), so that one is ended
@@ -364,6 +370,8 @@ std::string secureData(int control, int data) {
     tls::Failure f = link::secure(data, {}, control);
     return f == tls::Failure::None ? std::string() : std::string(tls::failureLine(f));
 }
+
+}  // namespace
 
 void FTPSETTYPE(int handle, bool ascii) {
     command(handle, ascii ? "TYPE A" : "TYPE I");

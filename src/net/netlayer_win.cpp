@@ -231,7 +231,7 @@ class TlsFeed final : public Feed {
 public:
     explicit TlsFeed(Connection& c) : session_(*c.tls), wire_(c) {}
     long fetch(char* into, long capacity) override {
-        long got = session_.fetch(wire_, into, capacity);
+        long got = session_.fetch(wire_, into, capacity, wire_.waitMs());
         return got == tls::Wire::kTimedOut ? kTimedOutFetch : got;
     }
 

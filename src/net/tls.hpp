@@ -41,9 +41,9 @@ public:
     virtual ~Session() = default;
     // Decrypted bytes, as Feed::fetch gives plain ones: the count (up to
     // `capacity`), 0 when the peer ended the session (close notify or a close),
-    // Wire::kTimedOut when one wait passed without a whole record, or a negated
+    // Wire::kTimedOut when `waitMs` passed without a whole record, or a negated
     // error number (a record that is garbage, too long or fails to decrypt).
-    virtual long fetch(Wire& wire, char* into, long capacity) = 0;
+    virtual long fetch(Wire& wire, char* into, long capacity, long waitMs) = 0;
     // Encrypts and sends every byte: 0 or the error number.
     virtual int send(Wire& wire, std::string_view bytes) = 0;
     // Ends the session with a close notify (best effort; the socket stays open).

@@ -191,9 +191,9 @@ public:
         return judgeCertificate(context_, name_);
     }
 
-    long fetch(Wire& wire, char* into, long capacity) override {
+    long fetch(Wire& wire, char* into, long capacity, long waitMs) override {
         if (capacity <= 0) return 0;
-        Deadline deadline(wire.waitMs());
+        Deadline deadline(waitMs);
         long copied = 0;
         for (;;) {
             if (plainLeft_ > 0) {
