@@ -177,6 +177,29 @@ TEST(FtpsData, BrokenDataHandshakeKeepsTheLocalFile) {
     EXPECT_EQ(ftp.statusCode(), 221);
 }
 
+TEST(FtpsData, DataConnectionCertificateIsJudgedToo) {
+    struct Row {
+        const char* cert;
+        const char* status;
+    } rows[] = {
+        {"wrongname", "0 Certificate name mismatch"},
+        {"untrusted", "0 Certificate not trusted"},
+    };
+    Ftp ftp;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.cert);
+        scenario(std::string(R"({"data_cert": ")") + r.cert +
+                 R"(", "data": {"LIST": "-rw-r--r-- 1 u g 5 Jan 31 12:00 one.txt\r\n"}})");
+        long h = ftp.connect(scripted().c_str(), "zuser", "zpass");
+        ASSERT_GT(h, 0) << ftp.status();
+        vbt::VbArray files(VT_BSTR, 2);
+        EXPECT_EQ(ftp.fileList(h, "localhost", files.ref()), -1);
+        EXPECT_EQ(ftp.status(), r.status);
+        EXPECT_EQ(elements(files)[0], "");
+        ftp.quit(h);
+    }
+}
+
 TEST(FtpsSystemClient, RefusesTlsHosts) {
     Ftp ftp;
     const std::string dir = peers::localDir("ftps-wininet");

@@ -247,15 +247,12 @@ def run_pyftpd(state):
         ssl_options = SSL.OP_NO_SSLv2 | SSL.OP_NO_SSLv3 | SSL.OP_NO_TLSv1 | SSL.OP_NO_TLSv1_1
 
     class Implicit(Explicit):
-        ssl_context = None  # a context of its own class
-
         def handle(self):
             # The handshake first; the greeting then goes out inside it.
             self.secure_connection(self.ssl_context)
             TLS_FTPHandler.handle(self)
 
     class Open(Explicit):
-        ssl_context = None
         tls_control_required = False
         tls_data_required = False
 
@@ -400,9 +397,11 @@ class Scripted:
        "after_auth": null | "garbage" | "cut" | "too_long" | "stall",
        "replies": {"LINE or VERB": [lines]}, "data": {"LIST": "text"},
        "list_close_notify": false, "after": {"LIST": [lines]},
-       "stall_reply": null | "VERB", "tls_max": null | "1.1", "data_garbage": false}
+       "stall_reply": null | "VERB", "tls_max": null | "1.1", "data_garbage": false,
+       "data_cert": null | "wrongname" | ...}
     LIST and RETR send their "data" text over the data connection (protected
-    after PROT P); with data_garbage, a text line instead of a handshake.
+    after PROT P, with the data_cert certificate when one is named); with
+    data_garbage, a text line instead of a handshake.
     Logs: STATE/plain.bin (bytes received before TLS), STATE/wire.bin (every byte
     received on the control connection), STATE/commands.txt (command lines, as
     decrypted), STATE/ended.txt (how the control connection ended: close_notify
@@ -519,7 +518,8 @@ class Scripted:
             self.reply(["426 Data connection failed"])
             return
         if self.prot:
-            data.secure(self.context)
+            which = self.scenario.get("data_cert")
+            data.secure(server_context(self.state, which) if which else self.context)
         data.send(self.scenario.get("data", {}).get(verb, "").encode("latin-1"))
         if self.scenario.get("list_close_notify"):
             # The session ends mid-listing; what follows on the socket is no
