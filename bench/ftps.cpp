@@ -59,7 +59,7 @@ Setup& setup() {
     return s;
 }
 
-using Transfer = long(__stdcall*)(long, long, const char*, const char*, const char*, long);
+using Transfer = long(__stdcall*)(long, vbt::LongPtr, const char*, const char*, const char*, long);
 
 // One login and one transfer through the export, as a VB program makes them.
 bool transfer(const std::string& host, Transfer how, const char* remote, const char* local) {
@@ -76,7 +76,7 @@ bool transfer(const std::string& host, Transfer how, const char* remote, const c
 BENCH_CASE(ftps_download_200mb) {
     Setup& s = setup();
     if (!s.ok) return;
-    auto download = vbt::fn<long(long, long, const char*, const char*, const char*, long)>("ZLFTPFILEDOWNLOAD");
+    auto download = vbt::fn<long(long, vbt::LongPtr, const char*, const char*, const char*, long)>("ZLFTPFILEDOWNLOAD");
     const std::string plain = s.server->host("pyftpd-open"), tls = "ftpes://" + plain;
     bool good = true;
     double ours = bench::medianMs(kReps, [] { DeleteFileA("ftps-bench-tls.bin"); },
@@ -94,7 +94,7 @@ BENCH_CASE(ftps_download_200mb) {
 BENCH_CASE(ftps_upload_200mb) {
     Setup& s = setup();
     if (!s.ok) return;
-    auto upload = vbt::fn<long(long, long, const char*, const char*, const char*, long)>("ZLFTPFILEUPLOAD");
+    auto upload = vbt::fn<long(long, vbt::LongPtr, const char*, const char*, const char*, long)>("ZLFTPFILEUPLOAD");
     const std::string plain = s.server->host("pyftpd-open"), tls = "ftpes://" + plain;
     const std::string tlsFile = s.server->root() + "\\up-tls.bin", plainFile = s.server->root() + "\\up-plain.bin";
     bool good = true;

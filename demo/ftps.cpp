@@ -19,8 +19,8 @@ TOUR_STEP(ftps, 71) {
     auto code = fn<long()>("ZLFTPSTATUSCODE");
     auto msg = [] { return take(fn<BSTR()>("ZLFTPSTATUSMSG")()); };
     auto curDir = fn<BSTR(long)>("ZLFTPCURDIR");
-    auto upload = fn<long(long, long, S, S, S, long)>("ZLFTPFILEUPLOAD");
-    auto download = fn<long(long, long, S, S, S, long)>("ZLFTPFILEDOWNLOAD");
+    auto upload = fn<long(long, vbt::LongPtr, S, S, S, long)>("ZLFTPFILEUPLOAD");
+    auto download = fn<long(long, vbt::LongPtr, S, S, S, long)>("ZLFTPFILEDOWNLOAD");
     auto fileList = fn<long(long, S, SAFEARRAY**)>("ZLFTPFILELIST");
     auto quit = fn<void(long)>("ZLFTPQUIT");
     auto systemUpload = fn<long(S, S, S, S, S, short*)>("ZLFILEUPLOAD");

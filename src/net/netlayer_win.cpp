@@ -146,16 +146,30 @@ bool makeNonBlocking(SOCKET s) {
     return ioctlsocket(s, FIONBIO, &on) == 0;
 }
 
+// The wait left until a deadline, at most `limit`; zero once it has passed.
+timeval limitUntil(Deadline until, const timeval& limit) {
+    using namespace std::chrono;
+    const auto left = duration_cast<microseconds>(until - steady_clock::now()).count();
+    const long long whole = static_cast<long long>(limit.tv_sec) * 1000000 + limit.tv_usec;
+    const long long wait = std::clamp<long long>(left, 0, whole);
+    timeval tv;
+    tv.tv_sec = static_cast<long>(wait / 1000000);
+    tv.tv_usec = static_cast<long>(wait % 1000000);
+    return tv;
+}
+
 class SocketFeed final : public Feed {
 public:
-    explicit SocketFeed(const Connection& c) : socket_(c.socket), limit_(limitOf(c.timeoutMs)) {}
+    explicit SocketFeed(const Connection& c, const Deadline* until = nullptr)
+        : socket_(c.socket), limit_(limitOf(c.timeoutMs)), until_(until) {}
     long fetch(char* into, long capacity) override {
         for (bool waited = false;;) {
             int r = recv(socket_, into, static_cast<int>(capacity), 0);
             if (r != SOCKET_ERROR) return r;
             if (WSAGetLastError() != WSAEWOULDBLOCK) return -socketError();
             if (waited) return kTimedOutFetch;  // readable, yet nothing: as a time-out
-            int w = waitFor(socket_, false, &limit_);
+            timeval limit = until_ ? limitUntil(*until_, limit_) : limit_;
+            int w = waitFor(socket_, false, &limit);
             if (w == 0) return kTimedOutFetch;
             if (w < 0) return w;
             waited = true;
@@ -165,10 +179,11 @@ public:
 private:
     SOCKET socket_;
     timeval limit_;
+    const Deadline* until_;
 };
 
-// All of the bytes on the socket, each wait for room of at most the time-out
-// (the first one noting error 24): 0 or the error number.
+// All of the bytes on the socket, each wait for room of at most the
+// connection's wait (error 24 when one passes): 0 or the error number.
 int sendAll(const Connection& c, std::string_view bytes) {
     timeval limit = limitOf(c.timeoutMs);
     int w = waitFor(c.socket, true, &limit);
@@ -179,12 +194,13 @@ int sendAll(const Connection& c, std::string_view bytes) {
         int chunk = static_cast<int>(std::min<std::size_t>(left, 1u << 30));
         int sent = send(c.socket, p, chunk, 0);
         if (sent == SOCKET_ERROR) {
-            // The socket is non-blocking: a full send buffer waits as a
-            // blocking send would, without a limit.
+            // The socket is non-blocking: a full send buffer waits for room, at
+            // most one wait without progress, so a peer that never reads cannot
+            // hold the caller for ever.
             if (WSAGetLastError() == WSAEWOULDBLOCK) {
-                int again = waitFor(c.socket, true, nullptr);
+                int again = waitFor(c.socket, true, &limit);
                 if (again > 0) continue;
-                return again < 0 ? -again : kSocketFailed;
+                return again < 0 ? -again : kTimedOut;
             }
             return socketError();
         }
@@ -229,25 +245,33 @@ private:
 // Decrypted bytes for the line and byte-run readers.
 class TlsFeed final : public Feed {
 public:
-    explicit TlsFeed(Connection& c) : session_(*c.tls), wire_(c) {}
+    TlsFeed(Connection& c, const Deadline* until) : session_(*c.tls), wire_(c), until_(until) {}
     long fetch(char* into, long capacity) override {
-        long got = session_.fetch(wire_, into, capacity, wire_.waitMs());
+        long wait = wire_.waitMs();
+        if (until_) {
+            using namespace std::chrono;
+            const long long left = duration_cast<milliseconds>(*until_ - steady_clock::now()).count();
+            wait = static_cast<long>(std::clamp<long long>(left, 0, wait));
+        }
+        long got = session_.fetch(wire_, into, capacity, wait);
         return got == tls::Wire::kTimedOut ? kTimedOutFetch : got;
     }
 
 private:
     tls::Session& session_;
     SocketWire wire_;
+    const Deadline* until_;
 };
 
-// Runs a read with the connection's feed: the socket's, or the TLS session's.
+// Runs a read with the connection's feed (the socket's, or the TLS session's),
+// waiting no later than `until` when one is given.
 template <class Read>
-auto withFeed(Connection& c, Read read) {
+auto withFeed(Connection& c, const Deadline* until, Read read) {
     if (c.tls) {
-        TlsFeed feed(c);
+        TlsFeed feed(c, until);
         return read(static_cast<Feed&>(feed));
     }
-    SocketFeed feed(c);
+    SocketFeed feed(c, until);
     return read(static_cast<Feed&>(feed));
 }
 
@@ -416,17 +440,30 @@ bool NETSEND(int handle, std::string_view bytes) {
     return error == kOk;
 }
 
-std::string NETREADLINE(int handle) {
+namespace {
+
+std::string readLineOn(int handle, const Deadline* until) {
     FpuRestore fpu;
     lastError = kOk;
     auto c = connection(handle, Kind::Tcp);
     if (!c) return {};
     std::lock_guard<std::mutex> g(c->reading);
     c->endOfData = false;
-    ReadResult r = withFeed(*c, [&](Feed& feed) { return readLine(c->buffer, feed); });
+    ReadResult r = withFeed(*c, until, [&](Feed& feed) { return readLine(c->buffer, feed); });
     if (r.endOfData) c->endOfData = true;
     if (r.error) note(r.error);
     return std::move(r.text);
+}
+
+}  // namespace
+
+std::string NETREADLINE(int handle) { return readLineOn(handle, nullptr); }
+
+std::string NETREADLINE(int handle, Deadline until) { return readLineOn(handle, &until); }
+
+Deadline deadlineAfter(int timeoutMs) {
+    WaitTime w = waitTime(timeoutMs);
+    return std::chrono::steady_clock::now() + std::chrono::seconds(w.sec) + std::chrono::microseconds(w.usec);
 }
 
 void NETRECV(int handle, long n, ByteRun& out) {
@@ -437,7 +474,7 @@ void NETRECV(int handle, long n, ByteRun& out) {
     if (!c) return;
     std::lock_guard<std::mutex> g(c->reading);
     bool end = false;
-    int error = withFeed(*c, [&](Feed& feed) { return receiveUpTo(c->buffer, feed, n, out, end); });
+    int error = withFeed(*c, nullptr, [&](Feed& feed) { return receiveUpTo(c->buffer, feed, n, out, end); });
     if (end) c->endOfData = true;
     if (error) note(error);
 }
