@@ -214,8 +214,9 @@ TEST(FtpsSystemClient, RefusesTlsHosts) {
     }
 }
 
-// The waits: a TLS peer that stalls mid-record fails like a silent one, after
-// one wait of the connection (58.6 s), however far it got. Own CTest entries.
+// The waits: a TLS peer that stalls mid-record, or trickles, fails like a
+// silent one, after one wait of the connection (58.6 s), however far it got.
+// Own CTest entries.
 namespace {
 
 void expectOneWait(DWORD start) {
@@ -243,4 +244,17 @@ TEST(Stall, DISABLED_InAReply) {
     expectOneWait(start);
     EXPECT_EQ(ftp.status(), "0 ");
     vbt::fn<void(long)>("ZLCLOSETCP")(h);  // no QUIT: its reply would take another wait
+}
+
+// Every record comes within a wait, but the reply never ends: the reply's one
+// wait holds over the records as it holds over lines.
+TEST(Stall, DISABLED_TrickledReply) {
+    Ftp ftp;
+    long h = ftp.connect(tlspeers::explicitHost("trickle").c_str(), "zuser", "zpass");
+    ASSERT_GT(h, 0) << ftp.status();
+    DWORD start = GetTickCount();
+    EXPECT_EQ(ftp.curDir(h), "");
+    expectOneWait(start);
+    EXPECT_EQ(ftp.status(), "0 ");
+    vbt::fn<void(long)>("ZLCLOSETCP")(h);
 }

@@ -33,6 +33,8 @@ Servers:
                    sends a record header and a few bytes, and nothing more
   stall-reply      a scripted server that logs in over TLS and then answers PWD
                    with half a record, and nothing more
+  trickle          a scripted server that logs in over TLS and then answers PWD
+                   with a long line, one byte per record every 3 seconds
 
 Every server ends on its own after LIFETIME seconds.
 """
@@ -397,7 +399,7 @@ class Scripted:
        "after_auth": null | "garbage" | "cut" | "too_long" | "stall",
        "replies": {"LINE or VERB": [lines]}, "data": {"LIST": "text"},
        "list_close_notify": false, "after": {"LIST": [lines]},
-       "stall_reply": null | "VERB", "tls_max": null | "1.1", "data_garbage": false,
+       "stall_reply": null | "VERB", "trickle_reply": null | "VERB", "tls_max": null | "1.1", "data_garbage": false,
        "data_cert": null | "wrongname" | ...}
     LIST and RETR send their "data" text over the data connection (protected
     after PROT P, with the data_cert certificate when one is named); with
@@ -472,6 +474,12 @@ class Scripted:
                     return
                 self.control.secure(self.context)
                 continue
+            if verb == self.scenario.get("trickle_reply"):
+                # A long reply line, one byte per record, a record every 3 s.
+                for ch in '257 "/" is the current folder, slowly'.encode() * 8:
+                    self.control.send(bytes([ch]))
+                    time.sleep(3)
+                return
             if verb == self.scenario.get("stall_reply"):
                 # Half a record of the reply, then nothing.
                 self.control.send_half("".join(l + "\r\n" for l in self.answer(line, verb)).encode("latin-1"))
@@ -560,7 +568,7 @@ def run_scripted(state, name, fixed=None):
 # ---------------------------------------------------------------- start, stop
 
 PYTHON_SERVERS = {"pyftpd": ("pyftpd", "pyftpd-implicit", "pyftpd-open"), "scripted": ("scripted",),
-                  "stall": ("stall",), "stall-reply": ("stall-reply",)}
+                  "stall": ("stall",), "stall-reply": ("stall-reply",), "trickle": ("trickle",)}
 VSFTPD_SERVERS = {"vsftpd-reuse": (False, True, False), "vsftpd": (False, False, True),
                   "vsftpd-implicit": (True, False, False)}
 
@@ -633,3 +641,5 @@ if __name__ == "__main__":
         run_scripted(state, "stall", {"after_auth": "stall"})
     if what == "stall-reply":
         run_scripted(state, "stall-reply", {"stall_reply": "PWD"})
+    if what == "trickle":
+        run_scripted(state, "trickle", {"trickle_reply": "PWD"})
