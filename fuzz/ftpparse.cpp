@@ -1,7 +1,8 @@
-// sources: src/net/ftpparse.cpp src/frame/numtext.cpp
+// sources: src/net/ftpparse.cpp src/net/tlsrecord.cpp src/frame/numtext.cpp
 // Every reading of server text the FTP client does, on arbitrary bytes: replies,
-// PASV ports, quoted paths, byte counts, listing lines, paths and hosts; and the
-// bound of a listing, which stops taking lines once past 64 MiB or 1,000,000.
+// PASV ports, quoted paths, byte counts, listing lines, paths and hosts; the
+// TLS layer's look at the first record of received bytes; and the bound of a
+// listing, which stops taking lines once past 64 MiB or 1,000,000.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "net/ftpparse.hpp"
+#include "net/tlsrecord.hpp"
 
 using namespace zl::ftp;
 
@@ -43,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HostPort hp = splitHost(text);
     if (hp.port != -1 && (hp.port < 1 || hp.port > 65535)) std::abort();
     (void)hasLineBreak(text);
+
+    zl::tls::Record r = zl::tls::firstRecord(text);
+    if (r.state == zl::tls::Record::Complete && (r.size > text.size() || r.size > zl::tls::kMaxRecord)) std::abort();
 
     // The text's lines as a listing, each counted as if it were `scale` times
     // as long, so the byte bound comes within reach.

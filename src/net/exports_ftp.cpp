@@ -177,7 +177,8 @@ ZL_EXPORT Long __stdcall ZLFILEUPLOAD(const char* server, const char* user, cons
         for (std::string_view a : {std::string_view(u), std::string_view(p), std::string_view(remote)})
             if (hasLineBreak(a)) return 1;
         HostPort hp = splitHost(vb::byval(server));
-        if (hp.port < 0) return 1;
+        // WinInet's FTP client has no TLS: a protected host gets nothing sent.
+        if (hp.port < 0 || hp.security != Security::Plain) return 1;
         const INTERNET_PORT port = vb::byval(server).find(':') == std::string_view::npos
                                        ? INTERNET_INVALID_PORT_NUMBER
                                        : static_cast<INTERNET_PORT>(hp.port);
