@@ -170,6 +170,9 @@ public:
             if (waited) return kTimedOutFetch;  // readable, yet nothing: as a time-out
             timeval limit = until_ ? limitUntil(*until_, limit_) : limit_;
             int w = waitFor(socket_, false, &limit);
+            // A time-out before the deadline (a timer that fires early) waits
+            // out the rest: a read cut by the wait always finds its deadline passed.
+            if (w == 0 && until_ && std::chrono::steady_clock::now() < *until_) continue;
             if (w == 0) return kTimedOutFetch;
             if (w < 0) return w;
             waited = true;
@@ -247,14 +250,22 @@ class TlsFeed final : public Feed {
 public:
     TlsFeed(Connection& c, const Deadline* until) : session_(*c.tls), wire_(c), until_(until) {}
     long fetch(char* into, long capacity) override {
-        long wait = wire_.waitMs();
-        if (until_) {
-            using namespace std::chrono;
-            const long long left = duration_cast<milliseconds>(*until_ - steady_clock::now()).count();
-            wait = static_cast<long>(std::clamp<long long>(left, 0, wait));
+        using namespace std::chrono;
+        for (;;) {
+            long wait = wire_.waitMs();
+            if (until_) {
+                const long long left = ceil<milliseconds>(*until_ - steady_clock::now()).count();
+                wait = static_cast<long>(std::clamp<long long>(left, 0, wait));
+            }
+            long got = session_.fetch(wire_, into, capacity, wait);
+            if (got != tls::Wire::kTimedOut) return got;
+            // The session counts its wait in whole milliseconds of the tick
+            // count, which can end it just before the deadline; the rest is
+            // waited out, so that a read cut by the wait always finds its
+            // deadline passed (a reply reader would otherwise take the cut
+            // line for a whole one).
+            if (!until_ || steady_clock::now() >= *until_) return kTimedOutFetch;
         }
-        long got = session_.fetch(wire_, into, capacity, wait);
-        return got == tls::Wire::kTimedOut ? kTimedOutFetch : got;
     }
 
 private:
