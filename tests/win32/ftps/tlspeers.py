@@ -407,7 +407,8 @@ class Scripted:
     Logs: STATE/plain.bin (bytes received before TLS), STATE/wire.bin (every byte
     received on the control connection), STATE/commands.txt (command lines, as
     decrypted), STATE/ended.txt (how the control connection ended: close_notify
-    or eof)."""
+    or eof). A server with a fixed scenario (stall, stall-reply, trickle) keeps
+    none: its tests run beside those that read the scripted server's logs."""
 
     def __init__(self, state, conn, fixed=None):
         self.state = state
@@ -419,7 +420,8 @@ class Scripted:
             except (OSError, ValueError):
                 self.scenario = {}
         self.context = server_context(state, self.scenario.get("cert", "good"), self.scenario.get("tls_max"))
-        self.control = Channel(conn, None if fixed else self.path("wire.bin"))
+        self.logging = fixed is None
+        self.control = Channel(conn, self.path("wire.bin") if self.logging else None)
         self.listener = None
         self.prot = False
 
@@ -427,6 +429,8 @@ class Scripted:
         return os.path.join(self.state, name)
 
     def log(self, name, data):
+        if not self.logging:
+            return
         with open(self.path(name), "ab") as f:
             f.write(data)
 
@@ -500,8 +504,9 @@ class Scripted:
                 # How the client ends: a close notify, or only a closed socket.
                 self.control.recv()
                 break
-        with open(self.path("ended.txt"), "w") as f:
-            f.write(getattr(self.control, "ended", "eof"))
+        if self.logging:
+            with open(self.path("ended.txt"), "w") as f:
+                f.write(getattr(self.control, "ended", "eof"))
 
     def open_passive(self):
         if self.listener:
