@@ -163,16 +163,23 @@ public:
     explicit SocketFeed(const Connection& c, const Deadline* until = nullptr)
         : socket_(c.socket), limit_(limitOf(c.timeoutMs)), until_(until) {}
     long fetch(char* into, long capacity) override {
+        using namespace std::chrono;
+        // With a deadline the wait ends at it, or after the connection's wait
+        // if that comes first. A time-out before then (a timer that fires
+        // early) waits out the rest: a read cut by the deadline finds it passed.
+        Deadline end{};
+        if (until_) {
+            const microseconds most(limit_.tv_sec * 1000000LL + limit_.tv_usec);
+            end = std::min(*until_, steady_clock::now() + most);
+        }
         for (bool waited = false;;) {
             int r = recv(socket_, into, static_cast<int>(capacity), 0);
             if (r != SOCKET_ERROR) return r;
             if (WSAGetLastError() != WSAEWOULDBLOCK) return -socketError();
             if (waited) return kTimedOutFetch;  // readable, yet nothing: as a time-out
-            timeval limit = until_ ? limitUntil(*until_, limit_) : limit_;
+            timeval limit = until_ ? limitUntil(end, limit_) : limit_;
             int w = waitFor(socket_, false, &limit);
-            // A time-out before the deadline (a timer that fires early) waits
-            // out the rest: a read cut by the wait always finds its deadline passed.
-            if (w == 0 && until_ && std::chrono::steady_clock::now() < *until_) continue;
+            if (w == 0 && until_ && steady_clock::now() < end) continue;
             if (w == 0) return kTimedOutFetch;
             if (w < 0) return w;
             waited = true;
@@ -251,24 +258,22 @@ public:
     TlsFeed(Connection& c, const Deadline* until) : session_(*c.tls), wire_(c), until_(until) {}
     long fetch(char* into, long capacity) override {
         using namespace std::chrono;
+        const long most = wire_.waitMs();
+        if (!until_) return mapped(session_.fetch(wire_, into, capacity, most));
+        // The session counts its wait in whole milliseconds of the tick count,
+        // which can end it a little before the deadline: the rest is waited
+        // out, so that a read cut by the deadline finds it passed (a reply
+        // reader would otherwise take the cut line for a whole one).
+        const Deadline end = std::min(*until_, steady_clock::now() + milliseconds(most));
         for (;;) {
-            long wait = wire_.waitMs();
-            if (until_) {
-                const long long left = ceil<milliseconds>(*until_ - steady_clock::now()).count();
-                wait = static_cast<long>(std::clamp<long long>(left, 0, wait));
-            }
-            long got = session_.fetch(wire_, into, capacity, wait);
-            if (got != tls::Wire::kTimedOut) return got;
-            // The session counts its wait in whole milliseconds of the tick
-            // count, which can end it just before the deadline; the rest is
-            // waited out, so that a read cut by the wait always finds its
-            // deadline passed (a reply reader would otherwise take the cut
-            // line for a whole one).
-            if (!until_ || steady_clock::now() >= *until_) return kTimedOutFetch;
+            const long long left = ceil<milliseconds>(end - steady_clock::now()).count();
+            long got = session_.fetch(wire_, into, capacity, static_cast<long>(std::max<long long>(left, 0)));
+            if (got != tls::Wire::kTimedOut || steady_clock::now() >= end) return mapped(got);
         }
     }
 
 private:
+    static long mapped(long got) { return got == tls::Wire::kTimedOut ? kTimedOutFetch : got; }
     tls::Session& session_;
     SocketWire wire_;
     const Deadline* until_;
