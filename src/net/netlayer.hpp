@@ -45,7 +45,7 @@ std::string NETREADLINE(int handle);
 using Deadline = std::chrono::steady_clock::time_point;
 
 // The same, waiting for the socket no later than `until`: a wait cut short by
-// it ends as a time-out does.
+// it ends as a time-out does, and never before `until` has passed.
 std::string NETREADLINE(int handle, Deadline until);
 
 // The connection's wait (58.6 s for 60000 ms) from now.
