@@ -1,17 +1,18 @@
-#include "text/textfile_win.hpp"
+#include "core/numberedfile_win.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 
+#include "core/handles.hpp"
+#include "core/paths.hpp"
 #include "frame/calllayer.hpp"
-#include "net/handles.hpp"
 
-namespace zl::textfile {
+namespace zl {
 
 bool NumberedFile::open(const std::string& name, DWORD access, DWORD share, DWORD creation, DWORD attributes) {
     close();
+    error_ = 0;
     int n = handles::reserve(handles::Kind::DiskFile);
     if (n == 0) return false;  // every number in use
     auto r = winCall([&] { return CreateFileA(name.c_str(), access, share, nullptr, creation, attributes, nullptr); });
@@ -25,6 +26,10 @@ bool NumberedFile::open(const std::string& name, DWORD access, DWORD share, DWOR
     number_ = n;
     handles::attach(n, reinterpret_cast<std::uintptr_t>(handle_), std::string_view(name).substr(0, 255));
     return true;
+}
+
+bool NumberedFile::openUnshared(const std::string& name) {
+    return open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS) || open(name, GENERIC_READ, 0, OPEN_ALWAYS);
 }
 
 void NumberedFile::close() {
@@ -75,50 +80,24 @@ bool NumberedFile::onDisk() { return winCall([&] { return GetFileType(handle_); 
 
 bool NumberedFile::flush() { return winCall([&] { return FlushFileBuffers(handle_); }).value != 0; }
 
-// ---- Rewrite ----
+// ---- Replacement ----
 
 namespace {
-
-// The folder part of a file name, separator included ("" for the current folder).
-std::string folderOf(const std::string& name) {
-    size_t k = name.find_last_of("\\/");
-    if (k != std::string::npos) return name.substr(0, k + 1);
-    if (name.size() >= 2 && name[1] == ':') return name.substr(0, 2);
-    return {};
-}
-
 std::atomic<unsigned> tempCounter{0};
-
-constexpr size_t kWriteBuffer = 1u << 20;
-
 }  // namespace
 
-Rewrite::Rewrite(std::string original) : original_(std::move(original)) {}
-
-Rewrite::~Rewrite() {
-    if (!temp_.empty()) {
-        file_.close();
-        deleteFile(temp_);
-    }
-}
-
-bool Rewrite::start() {
-    attributes_ = winCall([&] { return GetFileAttributesA(original_.c_str()); }).value;
-    if (attributes_ == INVALID_FILE_ATTRIBUTES) return false;
-    // A read-only file is not rewritten, as Windows refuses to replace it.
-    if (attributes_ & FILE_ATTRIBUTE_READONLY) return false;
-    DWORD keep = attributes_ & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-    if (!keep) keep = FILE_ATTRIBUTE_NORMAL;
-    const std::string folder = folderOf(original_);
+bool Replacement::create(DWORD attributes) {
+    abandon();
+    // The name of the folder is kept as the target writes it: "C:name" lies in
+    // drive C's current folder, and so does "C:~zl....tmp".
+    const std::string folder = folderOfFile(target_);
     for (int attempt = 0; attempt < 64; ++attempt) {
         char name[40];
         std::snprintf(name, sizeof name, "~zl%lx-%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
                       tempCounter.fetch_add(1));
         std::string candidate = folder + name;
-        if (file_.open(candidate, GENERIC_WRITE, 0, CREATE_NEW, keep)) {
+        if (file_.open(candidate, GENERIC_WRITE, 0, CREATE_NEW, attributes)) {
             temp_ = candidate;
-            buffer_ = std::make_unique<char[]>(kWriteBuffer);
             return true;
         }
         DWORD e = file_.openError();
@@ -127,94 +106,29 @@ bool Rewrite::start() {
     return false;
 }
 
-bool Rewrite::emit(std::string_view bytes) { return file_.write(bytes); }
-
-bool Rewrite::drain() {
-    if (used_ == 0) return true;
-    bool ok = emit(std::string_view(buffer_.get(), used_));
-    used_ = 0;
-    return ok;
-}
-
-// Bytes for the new file, through the write buffer; large runs go out directly.
-bool Rewrite::put(std::string_view bytes) {
-    if (used_ + bytes.size() > kWriteBuffer) {
-        if (!drain()) return false;
-        if (bytes.size() > kWriteBuffer / 4) return emit(bytes);
-    }
-    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-    return true;
-}
-
-bool Rewrite::flushSpan() {
-    if (!spanBegin_) return true;
-    std::string_view span(spanBegin_, static_cast<size_t>(spanEnd_ - spanBegin_));
-    spanBegin_ = spanEnd_ = nullptr;
-    return put(span);
-}
-
-bool Rewrite::line(std::string_view text, std::string_view chunk) {
-    if (failed_) return false;
-    if (lines_ == 0 && !start()) {
-        failed_ = true;
-        return false;
-    }
-    ++lines_;
-    const auto at = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p); };
-    const char* end = text.data() + text.size();
-    bool inChunk = !chunk.empty() && at(text.data()) >= at(chunk.data()) &&
-                   at(end) + 2 <= at(chunk.data() + chunk.size()) && end[0] == '\r' && end[1] == '\n';
-    if (inChunk) {
-        if (spanBegin_ && spanEnd_ == text.data()) {
-            spanEnd_ = end + 2;
-            return true;
-        }
-        if (!flushSpan()) failed_ = true;
-        spanBegin_ = text.data();
-        spanEnd_ = end + 2;
-        return !failed_;
-    }
-    if (!flushSpan() || !put(text) || !put("\r\n")) failed_ = true;
-    return !failed_;
-}
-
-bool Rewrite::endOfChunk() {
-    if (failed_) return false;
-    if (!flushSpan()) failed_ = true;
-    return !failed_;
-}
-
-bool Rewrite::commit() {
-    if (failed_ || temp_.empty()) return false;
-    if (!flushSpan() || !drain()) return false;
-    if (!file_.flush()) return false;
+bool Replacement::replaceTarget() {
+    if (temp_.empty()) return false;
     file_.close();
     auto moved = winCall([&] {
-        return MoveFileExA(temp_.c_str(), original_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        return MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     });
-    if (!moved.value) return false;
-    temp_.clear();  // it is the original now
-    winCall([&] { return SetFileAttributesA(original_.c_str(), attributes_); });
+    if (!moved.value) {
+        abandon();
+        return false;
+    }
+    temp_.clear();  // it is the target now
     return true;
+}
+
+void Replacement::abandon() {
+    file_.close();
+    if (temp_.empty()) return;
+    deleteFile(temp_);
+    temp_.clear();
 }
 
 bool deleteFile(const std::string& name) {
     return winCall([&] { return DeleteFileA(name.c_str()); }).value != 0;
 }
 
-bool findsPlainFile(const std::string& name) {
-    WIN32_FIND_DATAA data;
-    auto first = winCall([&] { return FindFirstFileA(name.c_str(), &data); });
-    if (first.value == INVALID_HANDLE_VALUE) return false;
-    HANDLE h = first.value;
-    constexpr DWORD kSkip = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-    bool found = false;
-    do {
-        if (!(data.dwFileAttributes & kSkip)) found = true;
-    } while (!found && winCall([&] { return FindNextFileA(h, &data); }).value);
-    winCall([&] { return FindClose(h); });
-    return found;
-}
-
-}  // namespace zl::textfile
+}  // namespace zl

@@ -1,15 +1,15 @@
-// Files of the text-file functions: opened through the call layer under a
-// number of the library-wide handle numbering for as long as the call runs.
+// The library's files: opened through the call layer under a number of the
+// library-wide handle numbering for as long as they are open; and the safe
+// replacement of a file (write a new file beside it, then put it in its place).
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-namespace zl::textfile {
+namespace zl {
 
 // One open file under a library number; closed and the number freed on destruction.
 class NumberedFile {
@@ -22,8 +22,12 @@ public:
     // CreateFileA with FILE_ATTRIBUTE_NORMAL unless attributes are given.
     bool open(const std::string& name, DWORD access, DWORD share, DWORD creation,
               DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+    // The library's own open rule: read and write without sharing, else read
+    // only; a missing file is created.
+    bool openUnshared(const std::string& name);
     bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    DWORD openError() const { return error_; }  // last error of a failed open
+    // The last error of a failed open; 0 when no Windows call failed (every number in use).
+    DWORD openError() const { return error_; }
     void close();
 
     // Up to `size` bytes into buf (fewer only at the end of the file); -1 on failure.
@@ -34,7 +38,6 @@ public:
     bool flush();
     // A file on a disk, not a pipe, console or port (whose reads may wait for ever).
     bool onDisk();
-    HANDLE raw() const { return handle_; }
 
 private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
@@ -45,51 +48,34 @@ private:
 // Bytes read per call by the line functions.
 constexpr std::uint32_t kReadBuffer = 1u << 20;
 
-
-// Writes the kept lines of a file to a new file in the same folder and, once
-// every byte is written and flushed, puts it in the original's place. Until
-// then the original is untouched; an abandoned rewrite removes its new file.
-class Rewrite {
+// A new file in the target's own folder (~zl<process>-<n>.tmp) that takes the
+// target's place only when the caller says it is complete. Until then the
+// target is untouched; an abandoned replacement removes its new file.
+class Replacement {
 public:
-    explicit Rewrite(std::string original);
-    Rewrite(const Rewrite&) = delete;
-    Rewrite& operator=(const Rewrite&) = delete;
-    ~Rewrite();
+    explicit Replacement(std::string target) : target_(std::move(target)) {}
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    ~Replacement() { abandon(); }
 
-    // Adds one line followed by CR LF; false when the new file cannot be made or
-    // written. `chunk` is the read buffer the line may lie in: runs of lines that
-    // already end in CR LF there are written straight from it.
-    bool line(std::string_view text, std::string_view chunk = {});
-    // The read buffer is about to be refilled: what still points into it is written.
-    bool endOfChunk();
-    bool any() const { return lines_ > 0; }
-    // Replaces the original with the new file; false (original unchanged) on any failure.
-    bool commit();
+    // Makes the new file, written only and not shared, with these attributes;
+    // false (the Windows error in file().openError()) when it cannot be made.
+    bool create(DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+    NumberedFile& file() { return file_; }
+    const std::string& target() const { return target_; }
+    // Closes the new file and moves it over the target; false, with the target
+    // as it was and the new file removed, when the move fails.
+    bool replaceTarget();
+    // Closes and removes the new file, if any.
+    void abandon();
 
 private:
-    bool start();
-    bool drain();
-    bool put(std::string_view bytes);
-    bool emit(std::string_view bytes);
-    bool flushSpan();
-
-    std::string original_;
+    std::string target_;
     std::string temp_;
     NumberedFile file_;
-    std::unique_ptr<char[]> buffer_;  // kept lines waiting to be written
-    size_t used_ = 0;
-    const char* spanBegin_ = nullptr;  // kept lines with their CR LF, still in the read buffer
-    const char* spanEnd_ = nullptr;
-    std::uint64_t lines_ = 0;
-    DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
-    bool failed_ = false;
 };
 
 // DeleteFileA through the call layer.
 bool deleteFile(const std::string& name);
 
-// Whether a directory search for the name (wildcards allowed) finds an entry
-// that is neither a folder nor hidden nor a system file.
-bool findsPlainFile(const std::string& name);
-
-}  // namespace zl::textfile
+}  // namespace zl

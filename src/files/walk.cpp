@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "frame/numtext.hpp"
-#include "text/paths.hpp"
+#include "core/paths.hpp"
 #include "text/strings.hpp"
 
 namespace zl::walk {

@@ -57,19 +57,10 @@ namespace {
 
 enum class Pick { Folders, FolderLines, Files, FileLines };
 
-// The caller's String array. VB String arrays carry FADF_BSTR; an array of
-// another type with 4-byte elements (Long, Single) must never have its values
-// freed and replaced as if they were strings, so it gets nothing written.
-vb::ArrayView stringArray(SAFEARRAY** list) {
-    SAFEARRAY* sa = vb::descriptor(list);
-    if (!sa || !(sa->fFeatures & FADF_BSTR)) return {};
-    return vb::array<BSTR>(list);
-}
-
 // The shared procedure of the four lists: entries numbered from 0 go to the
 // elements of the same subscript where these exist; all entries are counted.
 Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
-    const vb::ArrayView view = stringArray(list);
+    const vb::ArrayView view = vb::stringArray(list);
     std::vector<std::string> lines = FTPLIST(handle, trimSpaces(vb::byval(host)));
     std::vector<std::string> written;
     std::int64_t first = -1;  // subscript of written[0]

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "frame/vb.hpp"
-#include "net/handles.hpp"
+#include "core/handles.hpp"
 #include "net/netlayer.hpp"
 
 namespace zl::net {

@@ -10,7 +10,7 @@
 
 #include "frame/calllayer.hpp"
 #include "frame/vb.hpp"
-#include "net/handles.hpp"
+#include "core/handles.hpp"
 #include "serial/comitems.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "frame/vb.hpp"
 #include "sysinfo/osversion.hpp"
 #include "sysinfo/regtext.hpp"
-#include "text/paths.hpp"
+#include "core/paths.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // String and path helpers.
 #include "frame/vb.hpp"
-#include "text/paths.hpp"
+#include "core/paths.hpp"
 #include "text/strings.hpp"
 
 namespace {

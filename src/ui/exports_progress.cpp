@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "files/progress.hpp"
-#include "files/progressbar_win.hpp"
+#include "core/numberedfile_win.hpp"
+#include "core/useraction.hpp"
 #include "frame/calllayer.hpp"
+#include "frame/owned_win.hpp"
 #include "frame/trim.hpp"
 #include "frame/vb.hpp"
-#include "text/textfile_win.hpp"
+#include "ui/progress.hpp"
+#include "ui/progressbar_win.hpp"
 #include "ui/units_win.hpp"
-#include "ui/useraction.hpp"
 
 using vb::Long;
 
@@ -70,22 +71,19 @@ void removeBar(HWND w) {
 
 void fill(HWND bar, HDC dc, const zl::progress::Rect& r, Long color) {
     RECT px = zl::units::toPixels(bar, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    HRGN region = CreateRectRgn(px.left, px.top, px.left + px.right, px.top + px.bottom);
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF);
-    FillRgn(dc, region, brush);
-    DeleteObject(brush);
-    DeleteObject(region);
+    zl::OwnedGdi<HRGN> region{CreateRectRgn(px.left, px.top, px.left + px.right, px.top + px.bottom)};
+    zl::OwnedGdi<HBRUSH> brush{CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF)};
+    FillRgn(dc, region.get(), brush.get());
 }
 
 void CLEARBAR(const Bar& b) {
     if (!b.hBar) return;
     HDC dc = GetDC(b.hBar);
     const COLORREF c = static_cast<COLORREF>(zl::progress::clearUsesForeColor(b.Mode) ? b.ForeColor : b.BackColor) & 0xFFFFFF;
-    HBRUSH brush = CreateSolidBrush(c);
-    HGDIOBJ old = SelectObject(dc, brush);
+    zl::OwnedGdi<HBRUSH> brush{CreateSolidBrush(c)};
+    HGDIOBJ old = SelectObject(dc, brush.get());
     ExtFloodFill(dc, 0, 0, c, FLOODFILLBORDER);
     SelectObject(dc, old);
-    DeleteObject(brush);
     ReleaseDC(b.hBar, dc);
 }
 
@@ -170,18 +168,6 @@ void deleteBar(HWND bar) {
 
 std::string trimmed(std::string_view s) { return std::string(zl::trimSpaces(s)); }
 
-// The folder the target lies in, so the new file is made on the target's own drive
-// ("C:name" lies in drive C's current folder, which need not be ours).
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of("\\/");
-    if (slash != std::string::npos) return path.substr(0, slash + 1);
-    char full[MAX_PATH];
-    char* name = nullptr;
-    DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, &name);
-    if (n == 0 || n >= MAX_PATH || !name || name == full) return ".";
-    return std::string(full, static_cast<size_t>(name - full));
-}
-
 // Each copy thread owns its names: a second call must not change what the first copies.
 struct CopyRequest {
     std::string target, source;
@@ -237,7 +223,7 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
     vb::guard([&] {
         if (!bar) return;
         const std::string src(vb::byval(source)), dst(vb::byval(target)), caption = trimmed(vb::byval(title));
-        zl::textfile::NumberedFile in, out;
+        zl::NumberedFile in;
         if (!in.open(src, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) return;
         // A target that cannot be opened for writing ends the call before any bar or
         // byte: no name, a folder, or a read-only file (Windows refuses to replace
@@ -247,19 +233,10 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
         if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
             (targetAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
             return;
-        char tempName[MAX_PATH] = {};
-        if (!GetTempFileNameA(folderOf(dst).c_str(), "zlc", 0, tempName)) return;
-        std::string temp(tempName);
-        if (!out.open(temp, GENERIC_WRITE, 0, CREATE_ALWAYS)) {
-            DeleteFileA(temp.c_str());
-            return;
-        }
+        zl::Replacement out(dst);
+        if (!out.create()) return;
         std::uint64_t size = 0;
-        if (!in.size(size)) {
-            out.close();
-            DeleteFileA(temp.c_str());
-            return;
-        }
+        if (!in.size(size)) return;
         const std::int64_t n = static_cast<std::int64_t>(size);
         Bar work;
         work.hBar = as<HWND>(makeBar(bar->hParent, bar->Left, bar->Top, bar->Width, bar->Height, bar->Style, caption));
@@ -286,17 +263,12 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
                 }
                 firstBlock = false;
             }
-            good = out.write(std::string_view(chunk.data(), static_cast<size_t>(got)));
+            good = out.file().write(std::string_view(chunk.data(), static_cast<size_t>(got)));
             copied += got;
         }
         if (work.hBar) deleteBar(work.hBar);
         in.close();
-        out.close();
-        if (good)
-            good = zl::winCall([&] {
-                       return MoveFileExA(temp.c_str(), dst.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-                   }).value != 0;
-        if (!good) DeleteFileA(temp.c_str());
+        if (good) out.replaceTarget();  // on failure the new file goes, the target stays
     });
     return 0;
 }

@@ -7,10 +7,10 @@
 
 #include "frame/calllayer.hpp"
 #include "frame/vb.hpp"
-#include "net/handles.hpp"
-#include "files/progressbar_win.hpp"
+#include "core/handles.hpp"
+#include "ui/progressbar_win.hpp"
 #include "ui/gradient.hpp"
-#include "ui/useraction.hpp"
+#include "core/useraction.hpp"
 
 using vb::Integer;
 using vb::Long;
