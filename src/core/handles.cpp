@@ -29,7 +29,7 @@ int reserve(Kind kind) {
     for (int i = 0; i < kLast; ++i) {
         int n = (t.counter - 1 + i) % kLast + 1;
         if (!t.slots[n]) {
-            t.slots[n] = std::make_unique<Entry>(Entry{kind, 0, {}});
+            t.slots[n] = std::make_unique<Entry>(Entry{kind, 0, {}, {}});
             return n;
         }
     }

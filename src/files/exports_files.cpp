@@ -186,8 +186,8 @@ ZL_EXPORT vb::Long __stdcall ZLFOLDERLIST(const char* folder, vb::Integer* withS
 
 ZL_EXPORT vb::Long __stdcall ZLFILECOUNT(const char* folder, vb::Integer* withSubfolders, const char* mask,
                                          vb::Currency* totalBytes) {
-    if (totalBytes) *totalBytes = 0;
     return vb::guard<vb::Long>(-1, [&] {
+        if (totalBytes) *totalBytes = 0;
         Walked w = runWalk(folder, withSubfolders, walk::Walker::Files, mask, nullptr);
         if (totalBytes) *totalBytes = currencyBytes(w.outcome.bytes);
         return w.last;
@@ -196,8 +196,8 @@ ZL_EXPORT vb::Long __stdcall ZLFILECOUNT(const char* folder, vb::Integer* withSu
 
 ZL_EXPORT vb::Long __stdcall ZLFILELIST(const char* folder, vb::Integer* withSubfolders, const char* mask,
                                         SAFEARRAY** list, vb::Currency* totalBytes) {
-    if (totalBytes) *totalBytes = 0;
     return vb::guard<vb::Long>(belowLower(list), [&] {
+        if (totalBytes) *totalBytes = 0;
         Walked w = runWalk(folder, withSubfolders, walk::Walker::Files, mask, list);
         if (totalBytes) *totalBytes = currencyBytes(w.outcome.bytes);
         return w.last;
@@ -274,8 +274,9 @@ static bool openForReading(zl::NumberedFile& f, const std::string& name) {
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
 }
 
+constexpr vb::Currency notAFile = -1 * kCurrencyScale;
+
 ZL_EXPORT vb::Currency __stdcall ZLFILESIZE(const char* fileName) {
-    constexpr vb::Currency notAFile = -1 * kCurrencyScale;
     return vb::guard<vb::Currency>(notAFile, [&]() -> vb::Currency {
         std::string name(trimSpaces(vb::byval(fileName)));
         if (!firstIsFile(name)) return notAFile;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/numtext.hpp"
 #include "core/paths.hpp"
-#include "text/strings.hpp"
+#include "frame/numtext.hpp"
+#include "frame/trim.hpp"
 
 namespace zl::walk {
 

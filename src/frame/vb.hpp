@@ -70,25 +70,6 @@ inline void store(BSTR* slot, std::string_view text) {
 // A yes/no argument: yes when the low byte of its slot is nonzero.
 inline bool yes(Long slot) { return (slot & 0xFF) != 0; }
 
-// A string owned by the library's global state; freed when the library unloads.
-class OwnedString {
-public:
-    OwnedString() = default;
-    OwnedString(const OwnedString&) = delete;
-    OwnedString& operator=(const OwnedString&) = delete;
-    ~OwnedString() { SysFreeString(value_); }
-    void assign(std::string_view text) {
-        BSTR fresh = make(text);
-        SysFreeString(value_);
-        value_ = fresh;
-    }
-    std::string_view view() const { return bytes(value_); }
-    std::string str() const { return std::string(view()); }
-
-private:
-    BSTR value_ = nullptr;
-};
-
 // Extended precision, round to nearest, all exceptions masked.
 inline void fpuReset() {
     unsigned short cw = 0x133F;

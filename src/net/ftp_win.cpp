@@ -9,6 +9,7 @@
 #include "core/numberedfile_win.hpp"
 #include "frame/calllayer.hpp"
 #include "frame/owned_win.hpp"
+#include "frame/shared.hpp"
 #include "frame/vb.hpp"
 #include "net/ftpclient.hpp"
 #include "net/netlayer.hpp"
@@ -60,8 +61,7 @@ void close(int handle) { net::NETCLOSE(handle, net::CloseKind::Any); }
 constexpr DWORD kBlock = 8192;
 
 // ---- the last reply ----------------------------------------------------------
-std::int32_t lastReplyCode = 0;
-vb::OwnedString lastReplyText;
+SharedValue<Status> lastReplyStatus;
 
 // ---- commands and replies ------------------------------------------------------
 
@@ -185,12 +185,10 @@ void setProgress(HWND window, const std::string& text) {
 // ---- last reply and setting ----------------------------------------------------
 
 void FTPSETSTATUS(std::string_view line) {
-    Status s = statusOf(line);
-    lastReplyText.assign(s.text);
-    lastReplyCode = s.code;
+    lastReplyStatus.set(statusOf(line));
 }
 
-Status lastReply() { return {lastReplyCode, lastReplyText.str()}; }
+Status lastReply() { return lastReplyStatus.get(); }
 
 std::string anonymousPassword() {
     const char* const name = "ZORLIT_FTP_ANONYMOUS_PASSWORD";

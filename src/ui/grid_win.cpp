@@ -489,7 +489,7 @@ void onCellCommand(HWND h, std::int32_t hGrid, int id, int notification) {
     onClick(h, hGrid, id);
 }
 
-void onEditChange(HWND h, std::int32_t hGrid, HWND edit) {
+void onEditChange(HWND h, std::int32_t, HWND edit) {
     auto& s = state();
     s.changeText = windowText(edit);
     s.action.Code = 20;
