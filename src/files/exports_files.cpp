@@ -114,7 +114,7 @@ std::optional<FileFacts> READVERSION(std::string_view fileName) {
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeA(name.c_str(), &ignored);
     if (size) {
-        std::unique_ptr<unsigned char[]> block(new unsigned char[size]);
+        auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
         VS_FIXEDFILEINFO* info = nullptr;
         UINT infoSize = 0;
         if (GetFileVersionInfoA(name.c_str(), 0, size, block.get()) &&
@@ -322,7 +322,7 @@ ZL_EXPORT vb::Long __stdcall ZLFILECRC32(const char* fileName) {
         std::uint64_t length = 0;
         if (!openForReading(f, name) || !f.size(length)) return 0;
         constexpr std::uint32_t kBlock = 65535;
-        std::unique_ptr<unsigned char[]> block(new unsigned char[kBlock]);
+        auto block = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
         std::uint16_t reg = 0;
         for (std::uint64_t left = length; left > 0;) {
             std::uint32_t want = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kBlock));

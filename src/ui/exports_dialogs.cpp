@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/owned_win.hpp"
 #include "frame/trim.hpp"
 #include "frame/vb.hpp"
 #include "ui/dialogs.hpp"
@@ -168,13 +169,11 @@ ZL_EXPORT Long __stdcall ZLGETCOLORDLG() {
 }
 
 static void fontDialog(zl::FontChoice* font) {
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(LOGFONTA));
+    zl::OwnedGlobal block{GlobalAlloc(GHND, sizeof(LOGFONTA))};
     if (!block) return;
-    auto* lf = static_cast<LOGFONTA*>(GlobalLock(block));
-    if (!lf) {
-        GlobalFree(block);
-        return;
-    }
+    auto* lf = static_cast<LOGFONTA*>(GlobalLock(block.get()));
+    if (!lf) return;
+    const auto unlock = zl::onExit([&] { GlobalUnlock(block.get()); });
     LOGFONTA start{};
     start.lfWeight = FW_NORMAL;
     start.lfCharSet = DEFAULT_CHARSET;
@@ -203,8 +202,6 @@ static void fontDialog(zl::FontChoice* font) {
         font->Color = static_cast<std::int32_t>(cf.rgbColors);
     }
     vb::fpuReset();
-    GlobalUnlock(block);
-    GlobalFree(block);
 }
 
 ZL_EXPORT void __stdcall ZLGETFONTDLG(zl::FontChoice* font) {
@@ -218,12 +215,11 @@ ZL_EXPORT BSTR __stdcall ZLGETFOLDERDLG() {
         bi.hwndOwner = GetActiveWindow();
         bi.lpszTitle = prompt;
         bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
-        LPITEMIDLIST item = SHBrowseForFolderA(&bi);
+        zl::CoTaskPtr<ITEMIDLIST> item{SHBrowseForFolderA(&bi)};
         vb::fpuReset();
         if (!item) return nullptr;
         char path[MAX_PATH] = {};
-        if (!SHGetPathFromIDListA(item, path)) path[0] = 0;
-        CoTaskMemFree(item);
+        if (!SHGetPathFromIDListA(item.get(), path)) path[0] = 0;
         return vb::result(zl::trimSpaces(path));
     });
 }

@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "frame/calllayer.hpp"
-#include "frame/vb.hpp"
 #include "core/handles.hpp"
-#include "ui/progressbar_win.hpp"
-#include "ui/gradient.hpp"
 #include "core/useraction.hpp"
+#include "frame/calllayer.hpp"
+#include "frame/owned_win.hpp"
+#include "frame/vb.hpp"
+#include "ui/gradient.hpp"
+#include "ui/progressbar_win.hpp"
 
 using vb::Integer;
 using vb::Long;
@@ -113,15 +114,17 @@ ZL_EXPORT void __stdcall ZLGRADIENT(Long target, Long color1, Long color2, Long 
         if (mode == 0) dc = GetDC(as<HWND>(target));
         else if (mode == 1) dc = as<HDC>(target);
         if (!dc) return;
+        // A window's DC goes back however the painting ends; a caller's DC stays theirs.
+        const auto done = zl::onExit([&] {
+            if (mode == 0) ReleaseDC(as<HWND>(target), dc);
+            vb::fpuReset();
+        });
         const int depth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
         for (const zl::GradientFill& f : zl::gradientFills(depth, color1, color2, x, y, width, height, direction)) {
-            HBRUSH brush = CreateSolidBrush(f.color);
+            zl::OwnedGdi<HBRUSH> brush{CreateSolidBrush(f.color)};
             RECT r{f.left, f.top, f.right, f.bottom};
-            FillRect(dc, &r, brush);
-            DeleteObject(brush);
+            FillRect(dc, &r, brush.get());
         }
-        if (mode == 0) ReleaseDC(as<HWND>(target), dc);
-        vb::fpuReset();
     });
 }
 
