@@ -44,15 +44,22 @@ def check_includes(files, failures):
         for target, path in sorted(targets.items()):
             if target not in allowed:
                 failures.append(f"{path}: {folder}/ includes {target}/ (allowed: {', '.join(sorted(allowed)) or 'none'})")
-    # A circle would already break the rule above; the walk names it for the reader.
+    # A circle already breaks the rule above; each one is named once for the reader.
+    circles = set()
+
     def walk(node, trail):
-        for nxt in edges.get(node, {}):
+        for nxt in sorted(edges.get(node, {})):
             if nxt in trail:
-                failures.append("include circle: " + " -> ".join(trail[trail.index(nxt):] + [nxt]))
-            elif len(trail) < len(edges) + 1:
+                loop = trail[trail.index(nxt):]
+                k = loop.index(min(loop))
+                circles.add(tuple(loop[k:] + loop[:k]))
+            else:
                 walk(nxt, trail + [nxt])
+
     for start in sorted(edges):
         walk(start, [start])
+    for loop in sorted(circles):
+        failures.append("include circle: " + " -> ".join(loop + (loop[0],)))
 
 
 def check_lengths(files, failures):
@@ -66,29 +73,9 @@ EXPORT = re.compile(r"\bZL_EXPORT\b[^;{]*?\b(ZL[\w#]*)\s*\([^)]*\)\s*\{")
 GUARD = re.compile(r"\s*(return\s+)?vb::guard\s*(<[^>]*>)?\s*\(")
 
 
-def body_end(text, at):
-    """Index of the brace that closes the one opened just before `at`."""
-    depth = 1
-    i = at
-    while i < len(text):
-        c = text[i]
-        if c in "\"'":
-            j = i + 1
-            while j < len(text) and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            i = j
-        elif c == "{":
-            depth += 1
-        elif c == "}":
-            depth -= 1
-            if depth == 0:
-                return i
-        i += 1
-    return len(text)
-
-
-def call_end(text, at):
-    """Index just past the parenthesis that closes the one at `at - 1`."""
+def closing(text, at, opening, closer):
+    """Index just past the `closer` that ends the `opening` just before `at`;
+    string and character literals are stepped over."""
     depth = 1
     i = at
     while i < len(text) and depth:
@@ -98,9 +85,9 @@ def call_end(text, at):
             while j < len(text) and text[j] != c:
                 j += 2 if text[j] == "\\" else 1
             i = j
-        elif c == "(":
+        elif c == opening:
             depth += 1
-        elif c == ")":
+        elif c == closer:
             depth -= 1
         i += 1
     return i
@@ -131,10 +118,9 @@ def check_guards(files, failures):
         for m in EXPORT.finditer(code):
             name = m.group(1)
             seen.update(expansions(code, name))
-            end = body_end(code, m.end())
-            body = code[m.end():end]
+            body = code[m.end():closing(code, m.end(), "{", "}") - 1]
             g = GUARD.match(body)
-            rest = body[call_end(body, g.end()):] if g else body
+            rest = body[closing(body, g.end(), "(", ")"):] if g else body
             if not g or rest.strip() != ";":
                 failures.append(f"{path}: {name}'s body is not one vb::guard call")
     return seen

@@ -36,15 +36,7 @@ int reserve(Kind kind) {
     return 0;
 }
 
-void attach(int number, std::uintptr_t os, std::string_view name) {
-    if (!valid(number)) return;
-    Table& t = table();
-    std::lock_guard<std::mutex> g(t.lock);
-    if (auto& e = t.slots[number]) {
-        e->os = os;
-        e->name.assign(name.substr(0, 256));
-    }
-}
+void attach(int number, std::uintptr_t os, std::string_view name) { attach(number, os, name, nullptr); }
 
 void attach(int number, std::uintptr_t os, std::string_view name, std::shared_ptr<void> record) {
     if (!valid(number)) return;

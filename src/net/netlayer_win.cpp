@@ -198,21 +198,21 @@ int openTcp(Connection& c, std::string_view host, int port, std::string_view ser
     return kOk;
 }
 
-}  // namespace
-
-int NETOPENTCP(int handle, std::string_view host, int port, std::string_view service, bool listener,
-               int timeoutMs) {
+// The frame of every open: Winsock started, the number checked, then the
+// steps; on failure Winsock is let go and a number reserved for this open freed.
+template <class Steps>
+int openUnder(int handle, Kind kind, int timeoutMs, Steps&& steps) {
     const auto fpu = zl::onExit(vb::fpuReset);  // every way out restores the FPU mode
     lastError = kOk;
     if (!startUp()) {
         abandon(handle);
         return note(kNoWinsock);
     }
-    int refused = checkFresh(handle, Kind::Tcp);
+    const int refused = checkFresh(handle, kind);
     int error = refused;
     auto c = std::make_shared<Connection>();
     c->timeoutMs = timeoutMs;
-    if (!error) error = openTcp(*c, host, port, service, listener);
+    if (!error) error = steps(*c);
     if (error) {
         WSACleanup();
         if (refused != kInUse) abandon(handle);
@@ -220,6 +220,31 @@ int NETOPENTCP(int handle, std::string_view host, int port, std::string_view ser
     }
     registerConnection(handle, std::move(c));
     return kOk;
+}
+
+// A UDP socket, bound to the port unless it is -1; on failure the socket is closed here.
+int openUdp(Connection& c, int port) {
+    if (port != -1 && (port < 0 || port > 65535)) return kSocketFailed;
+    zl::OwnedSocket s{socket(AF_INET, SOCK_DGRAM, 0)};
+    if (!s) return socketError();
+    c.name = localName();
+    if (port != -1) {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(static_cast<u_short>(port));
+        at.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (bind(s.get(), reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) return socketError();
+    }
+    c.socket = s.release();
+    return kOk;
+}
+
+}  // namespace
+
+int NETOPENTCP(int handle, std::string_view host, int port, std::string_view service, bool listener,
+               int timeoutMs) {
+    return openUnder(handle, Kind::Tcp, timeoutMs,
+                     [&](Connection& c) { return openTcp(c, host, port, service, listener); });
 }
 
 int NETACCEPT(int listener, int fresh) {
@@ -263,40 +288,7 @@ int NETACCEPT(int listener, int fresh) {
 }
 
 int NETOPENUDP(int handle, int port, int timeoutMs) {
-    const auto fpu = zl::onExit(vb::fpuReset);
-    lastError = kOk;
-    if (!startUp()) {
-        abandon(handle);
-        return note(kNoWinsock);
-    }
-    int refused = checkFresh(handle, Kind::Udp);
-    int error = refused;
-    auto c = std::make_shared<Connection>();
-    c->timeoutMs = timeoutMs;
-    if (!error && port != -1 && (port < 0 || port > 65535)) error = kSocketFailed;
-    if (!error) {
-        zl::OwnedSocket s{socket(AF_INET, SOCK_DGRAM, 0)};
-        if (!s) {
-            error = socketError();
-        } else {
-            c->name = localName();
-            if (port != -1) {
-                sockaddr_in at{};
-                at.sin_family = AF_INET;
-                at.sin_port = htons(static_cast<u_short>(port));
-                at.sin_addr.s_addr = htonl(INADDR_ANY);
-                if (bind(s.get(), reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) error = socketError();
-            }
-            if (!error) c->socket = s.release();
-        }
-    }
-    if (error) {
-        WSACleanup();
-        if (refused != kInUse) abandon(handle);
-        return note(error);
-    }
-    registerConnection(handle, std::move(c));
-    return kOk;
+    return openUnder(handle, Kind::Udp, timeoutMs, [&](Connection& c) { return openUdp(c, port); });
 }
 
 bool NETSEND(int handle, std::string_view bytes) {
