@@ -23,9 +23,6 @@ namespace {
 
 // ---- handles and state ---------------------------------------------------------
 
-HWND asWindow(std::int32_t h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(h))); }
-std::int32_t asLong(HWND h) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(h)); }
-std::int32_t asLong(const void* p) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
 constexpr int kColumnLineBase = 50000;
 constexpr int kRowLineBase = 55000;
@@ -36,7 +33,8 @@ struct Interaction {
     ListViewAction action{};
     std::int32_t SelRow = 0;
     std::size_t EditCell = 0;           // cell-table position of the cell being edited
-    std::int32_t editGrid = 0, editId = 0;  // that cell's keys, in case the table moved meanwhile
+    Handle editGrid = 0;  // that cell's keys, in case the table moved meanwhile
+    std::int32_t editId = 0;
     std::int32_t ScrollPos = 0;
     std::vector<std::string> RowTexts;
     std::string changeText, commitText;  // what the Value of codes 20 and 19 points at
@@ -47,7 +45,12 @@ Interaction& state() {
     return s;
 }
 
-void setAction(std::int32_t h, std::int32_t code, std::int32_t value) { state().action = {h, code, value}; }
+void setAction(Handle h, std::int32_t code, Handle value) {
+    ListViewAction& a = state().action;
+    a.hGrid = h;
+    a.Code = code;
+    a.Value = value;
+}
 
 // Colours of one child window: what WM_CTLCOLORSTATIC answers for it. The same
 // map finds a cell's window by its identifier without walking the children.
@@ -182,7 +185,7 @@ HWND lineWindow(HWND grid, int id, std::int32_t x, std::int32_t y, std::int32_t 
 
 void DRAWCOLUMNLINES(const ListViewDef& g) {
     if (g.VLines == 0 || g.Cols <= 0) return;
-    HWND grid = asWindow(g.hGrid);
+    HWND grid = vb::window(g.hGrid);
     units::Size size = units::measure(grid, grid);
     std::string_view widths = field(g.ColWidths), lines = field(g.ColLines);
     for (int q = 1; q <= g.Cols; ++q) {
@@ -195,7 +198,7 @@ void DRAWCOLUMNLINES(const ListViewDef& g) {
 
 void DRAWROWLINES(const ListViewDef& g) {
     if (g.HLines == 0 || g.Cols <= 0) return;
-    HWND grid = asWindow(g.hGrid);
+    HWND grid = vb::window(g.hGrid);
     units::Size size = units::measure(grid, grid);
     for (int i = 1; i <= g.Rows; ++i) {
         int id = kRowLineBase + i;
@@ -206,7 +209,7 @@ void DRAWROWLINES(const ListViewDef& g) {
     }
 }
 
-void drawLines(std::int32_t hGrid) {
+void drawLines(Handle hGrid) {
     if (ListViewDef* g = tables().findGrid(hGrid)) DRAWCOLUMNLINES(*g);
     if (ListViewDef* g = tables().findGrid(hGrid)) DRAWROWLINES(*g);
 }
@@ -342,19 +345,19 @@ std::optional<std::string> fieldText(int f) {
     return text;
 }
 
-std::size_t cellCount(std::int32_t hGrid) {
+std::size_t cellCount(Handle hGrid) {
     const auto& cells = tables().cells;
     return static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [&](const ListViewCell& c) { return c.hGrid == hGrid; }));
 }
 
 // The data rows from the working recordset's current record on, one MOVENEXT per row.
-void fillFromRecords(std::int32_t hGrid) {
+void fillFromRecords(Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     DataArea area = dataArea(g->Cols, g->Rows, g->HeaderRow != 0);
     std::int32_t cols = g->Cols;
     std::int64_t lastId = static_cast<std::int64_t>(cellCount(hGrid));
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     std::int64_t k = 0;
     for (std::int32_t r = 1; r <= area.rows; ++r) {
         if (area.firstId + k >= lastId && cols > 0) break;  // no data cells left to write
@@ -373,7 +376,7 @@ IDispatch* slotClone(std::int32_t slot) {
 
 bool slotExists(std::int32_t slot) { return slot > 0 && static_cast<std::size_t>(slot) <= slots().size(); }
 
-void RECORDSETREFILL(std::int32_t slot, std::int32_t top, std::int32_t hGrid) {
+void RECORDSETREFILL(std::int32_t slot, std::int32_t top, Handle hGrid) {
     pointWorkingAt(slotClone(slot));
     Var position;
     VARIANT* p = position.reset();
@@ -406,8 +409,8 @@ private:
 
 void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redrawLines) {
     StringGrid arr(sa);
-    HWND grid = asWindow(g.hGrid);
-    std::int32_t hGrid = g.hGrid;
+    HWND grid = vb::window(g.hGrid);
+    Handle hGrid = g.hGrid;
     DataArea area = dataArea(g.Cols, g.Rows, g.HeaderRow != 0);
     ArrayFill fill = arrayFill(area, std::min<std::int64_t>(g.Cols, static_cast<std::int64_t>(cellCount(hGrid))), g.ArrLastCol,
                                g.ArrLastRow, top);
@@ -422,7 +425,7 @@ void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redr
 }
 
 void ARRAYREFILL(const ListViewDef& g, std::int32_t top) {
-    writeArray(g, reinterpret_cast<SAFEARRAY*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(g.ArrRef))), top, true);
+    writeArray(g, vb::arrayDescriptor(g.ArrRef), top, true);
 }
 
 // ---- the grid message handler ----------------------------------------------------
@@ -440,12 +443,12 @@ void selectColours(HWND grid, const ListViewCell& c, const ListViewDef& g) {
         setColours(item(grid, c.CtlId), grid, c.CtlId, c.BackColor, g.ForeColor, true);
 }
 
-void rebuildRowTexts(std::int32_t hGrid) {
+void rebuildRowTexts(Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     auto& s = state();
     s.RowTexts.assign(static_cast<std::size_t>(std::max(g->Cols, 0)) + 1, std::string());
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     std::size_t k = 0;
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid || c.Row != s.SelRow) continue;
@@ -454,7 +457,7 @@ void rebuildRowTexts(std::int32_t hGrid) {
     }
 }
 
-void onClick(HWND h, std::int32_t hGrid, int id) {
+void onClick(HWND h, Handle hGrid, int id) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     auto& s = state();
@@ -476,7 +479,7 @@ void onClick(HWND h, std::int32_t hGrid, int id) {
     drawLines(hGrid);
 }
 
-void onCellCommand(HWND h, std::int32_t hGrid, int id, int notification) {
+void onCellCommand(HWND h, Handle hGrid, int id, int notification) {
     if (notification == STN_DBLCLK) {
         std::size_t pos = tables().findCellById(hGrid, id);
         if (pos) {
@@ -489,11 +492,11 @@ void onCellCommand(HWND h, std::int32_t hGrid, int id, int notification) {
     onClick(h, hGrid, id);
 }
 
-void onEditChange(HWND h, std::int32_t, HWND edit) {
+void onEditChange(HWND h, Handle, HWND edit) {
     auto& s = state();
     s.changeText = windowText(edit);
     s.action.Code = 20;
-    s.action.Value = asLong(s.changeText.c_str());
+    s.action.Value = vb::longPtr(s.changeText.c_str());
     if (!keyDown(VK_RETURN)) return;
     s.commitText = windowText(edit);
     // Destroyed once its own notification has returned: the edit is still inside it.
@@ -508,13 +511,13 @@ void onEditChange(HWND h, std::int32_t, HWND edit) {
         ListViewCell& c = t.cellAt(pos);
         setField(c.Text, s.commitText);
         std::string shown = " " + s.commitText;
-        SetWindowTextA(item(asWindow(c.hGrid), c.CtlId), shown.c_str());
+        SetWindowTextA(item(vb::window(c.hGrid), c.CtlId), shown.c_str());
     }
     s.action.Code = 19;
-    s.action.Value = asLong(s.commitText.c_str());
+    s.action.Value = vb::longPtr(s.commitText.c_str());
 }
 
-void onScroll(HWND h, std::int32_t hGrid, WPARAM wp) {
+void onScroll(HWND h, Handle hGrid, WPARAM wp) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     std::int32_t t = g->TopIndex;
@@ -541,7 +544,7 @@ void onScroll(HWND h, std::int32_t hGrid, WPARAM wp) {
 
 void scroll(HWND h, int code) { SendMessageA(h, WM_VSCROLL, MAKEWPARAM(code, 0), 0); }
 
-void clickRow(HWND h, std::int32_t hGrid, std::int32_t row) {
+void clickRow(HWND h, Handle hGrid, std::int32_t row) {
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid == hGrid && c.Row == row) {
             SendMessageA(item(h, c.CtlId), WM_LBUTTONDOWN, 0, 0);
@@ -550,7 +553,7 @@ void clickRow(HWND h, std::int32_t hGrid, std::int32_t row) {
     }
 }
 
-void onTimer(HWND h, std::int32_t hGrid) {
+void onTimer(HWND h, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     const std::int32_t t = g->TopIndex, total = g->TotalRows, rows = g->Rows;
@@ -606,7 +609,7 @@ void onTimer(HWND h, std::int32_t hGrid) {
 }
 
 INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    std::int32_t hGrid = asLong(h);
+    Handle hGrid = vb::longPtr(h);
     ListViewDef* g = tables().findGrid(hGrid);
     if (g) state().action.hGrid = hGrid;
     switch (msg) {
@@ -678,7 +681,7 @@ std::optional<BorderStyle> borderStyle(std::int32_t border) {
 
 // ---- creation and cells -------------------------------------------------------------
 
-std::int32_t createGrid(const ListViewDef& def) {
+Handle createGrid(const ListViewDef& def) {
     ListViewDef g = def;
     // A VB fixed-length string arrives padded with spaces: the face is trimmed.
     std::string face(trimSpaces(field(g.FontName)));
@@ -692,8 +695,8 @@ std::int32_t createGrid(const ListViewDef& def) {
     auto border = borderStyle(g.Border);
     if (!border) return 0;
     DWORD vs = g.VScrollBar != 0 ? WS_VSCROLL : 0;
-    HWND owner = g.hParent != 0 ? asWindow(g.hParent) : GetDesktopWindow();
-    if (g.hParent == 0) g.hParent = asLong(owner);
+    HWND owner = g.hParent != 0 ? vb::window(g.hParent) : GetDesktopWindow();
+    if (g.hParent == 0) g.hParent = vb::longPtr(owner);
 
     units::DialogSpec form;
     form.style = border->style | vs | ((g.Left == -1 || g.Top == -1) ? units::kCenter : 0);
@@ -711,7 +714,7 @@ std::int32_t createGrid(const ListViewDef& def) {
     form.face = units::widen(face.substr(0, 31));
     HWND h = units::createDialog(form, owner, gridProc, 0);
     if (!h) return 0;
-    std::int32_t hGrid = asLong(h);
+    Handle hGrid = vb::longPtr(h);
     g.hGrid = hGrid;
 
     // A layout that cannot be held (an absurd Cols) leaves neither the window nor
@@ -766,10 +769,10 @@ std::int32_t createGrid(const ListViewDef& def) {
     return hGrid;
 }
 
-void clearGrid(std::int32_t hGrid, std::uint8_t mode) {
+void clearGrid(Handle hGrid, std::uint8_t mode) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g || mode < 1 || mode > 3) return;
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid) continue;
         HWND w = item(grid, c.CtlId);
@@ -785,7 +788,7 @@ void setCell(const ListViewCell& cell, std::int32_t row, std::int32_t col) {
     DWORD style = cellStyle(cell.Align, cell.Style);
     mergeCell(t.cellAt(pos), cell);
     ListViewCell stored = t.cellAt(pos);
-    HWND grid = asWindow(stored.hGrid);
+    HWND grid = vb::window(stored.hGrid);
     if (HWND old = item(grid, stored.CtlId)) {
         forget(old);
         DestroyWindow(old);
@@ -830,10 +833,10 @@ void getCell(ListViewCell& cell, std::int32_t row, std::int32_t col) {
     }
 }
 
-void deleteGrid(std::int32_t hGrid) {
+void deleteGrid(Handle hGrid) {
     // Only a grid is ever destroyed: a handle that names none leaves windows and tables alone.
     if (!tables().findGrid(hGrid)) return;
-    HWND h = asWindow(hGrid);
+    HWND h = vb::window(hGrid);
     if (HWND owner = GetWindow(h, GW_OWNER)) EnableWindow(owner, TRUE);
     DestroyWindow(h);
     tables().removeGrid(hGrid);
@@ -842,7 +845,7 @@ void deleteGrid(std::int32_t hGrid) {
 
 // ---- interaction ------------------------------------------------------------------
 
-void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText) {
+void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText) {
     auto& t = tables();
     std::size_t pos = t.findCell(hGrid, row, col);
     if (!pos) return;
@@ -851,7 +854,7 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
     s.EditCell = pos;
     s.editGrid = hGrid;
     s.editId = c.CtlId;
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     HWND cellWindow = item(grid, c.CtlId);
     std::string current = windowText(cellWindow);
     int id = static_cast<int>(t.cells.size()) + 1;
@@ -870,7 +873,7 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
 
 ListViewAction lastAction() { return state().action; }
 
-void selectedTexts(SAFEARRAY** texts, std::int32_t hGrid) {
+void selectedTexts(SAFEARRAY** texts, Handle hGrid) {
     auto& s = state();
     ListViewDef* g = tables().findGrid(hGrid);
     if (s.SelRow == 0 || !g) return;
@@ -882,14 +885,14 @@ void selectedTexts(SAFEARRAY** texts, std::int32_t hGrid) {
     for (std::int64_t k = first; k <= last; ++k) view.storeText(k, s.RowTexts[static_cast<std::size_t>(k)]);
 }
 
-void focusGrid(std::int32_t hGrid) {
+void focusGrid(Handle hGrid) {
     if (!tables().findGrid(hGrid)) return;
-    SetFocus(item(asWindow(hGrid), 1));
+    SetFocus(item(vb::window(hGrid), 1));
 }
 
 // ---- loading ------------------------------------------------------------------------
 
-void loadRecordset(VARIANT* recordset, std::int32_t hGrid) {
+void loadRecordset(VARIANT* recordset, Handle hGrid) {
     if (!tables().findGrid(hGrid)) return;
     IDispatch* source = dispatchOf(recordset);
     if (!source) return;  // not an object: nothing to load
@@ -925,11 +928,11 @@ void loadRecordset(VARIANT* recordset, std::int32_t hGrid) {
     fillFromRecords(hGrid);
 }
 
-void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, std::int32_t hGrid) {
+void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     SAFEARRAY* sa = vb::descriptor(arr);
-    g->ArrRef = asLong(sa);
+    g->ArrRef = vb::longPtr(sa);
     g->ArrLastCol = lastCol;
     g->ArrLastRow = lastRow;
     g->TotalRows = lastRow;
