@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bench.hpp"
-#include "../tests/win32/ftps/tlsserver.hpp"
+#include "../tests/win32/net/ftps/tlsserver.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "tour.hpp"
-#include "../tests/win32/ftps/tlsserver.hpp"
+#include "../tests/win32/net/ftps/tlsserver.hpp"
 
 TOUR_STEP(ftps, 71) {
     using vbt::fn;

@@ -1,4 +1,4 @@
-// sources: src/files/walk.cpp src/text/paths.cpp src/frame/numtext.cpp
+// sources: src/files/walk.cpp src/core/paths.cpp src/frame/numtext.cpp
 // File names and masks as a directory and a caller give them: the wildcard test
 // against a plain reading of its rule (a reused mask answering as a fresh one),
 // the order of stored lists, and the numbered free name.
@@ -9,7 +9,7 @@
 
 #include "files/walk.hpp"
 #include "support/input.hpp"
-#include "text/paths.hpp"
+#include "core/paths.hpp"
 
 namespace {
 

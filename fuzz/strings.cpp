@@ -1,4 +1,4 @@
-// sources: src/text/strings.cpp src/text/paths.cpp
+// sources: src/text/strings.cpp src/core/paths.cpp
 // The string and path helpers on arbitrary texts and numbers, each against a
 // plain reading of its rule: delimiter counts and positions, insert, delete,
 // one byte by index, and the three path splits.
@@ -10,7 +10,7 @@
 
 #include "support/input.hpp"
 #include "support/reference.hpp"
-#include "text/paths.hpp"
+#include "core/paths.hpp"
 #include "text/strings.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-// sources: src/files/version.cpp src/files/walk.cpp src/text/paths.cpp src/frame/numtext.cpp
+// sources: src/files/version.cpp src/files/walk.cpp src/core/paths.cpp src/frame/numtext.cpp
 // Version texts as a caller gives them to ZLFILEISNEWER: cut apart, written
 // back, and compared. The comparison answers each pair the other way round
 // when swapped, orders by the four-digit keys where the fields fit them, and

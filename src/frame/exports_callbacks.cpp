@@ -40,59 +40,69 @@ DWORD WINAPI THREADENTRY(LPVOID procedure) {
 // GetWindowLongPtr/SetWindowLongPtr: the procedure is pointer-sized (in the 32-bit
 // build these are GetWindowLong/SetWindowLong).
 ZL_EXPORT LongPtr __stdcall ZLSTARTCALLBACK(LongPtr window) {
-    HWND w = vb::window(window);
-    const LongPtr ours = vb::longPtr(&CALLBACKWNDPROC);
-    // Already watched: keep the procedure saved first, or every message would loop back to us.
-    if (IsWindow(w) && GetWindowLongPtrA(w, GWLP_WNDPROC) == ours) return previousWndProc;
-    LongPtr old = SetWindowLongPtrA(w, GWLP_WNDPROC, ours);
-    vb::fpuReset();
-    if (old) previousWndProc = old;
-    return old;
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr {
+        HWND w = vb::window(window);
+        const LongPtr ours = vb::longPtr(&CALLBACKWNDPROC);
+        // Already watched: keep the procedure saved first, or every message would loop back to us.
+        if (IsWindow(w) && GetWindowLongPtrA(w, GWLP_WNDPROC) == ours) return previousWndProc;
+        LongPtr old = SetWindowLongPtrA(w, GWLP_WNDPROC, ours);
+        vb::fpuReset();
+        if (old) previousWndProc = old;
+        return old;
+    });
 }
 
 ZL_EXPORT LongPtr __stdcall ZLENDCALLBACK(LongPtr window) {
-    if (!previousWndProc) return 0;
-    // Only a window we watch gets the saved procedure back: put into any other window,
-    // it would run that window's messages through a foreign procedure.
-    HWND w = vb::window(window);
-    if (GetWindowLongPtrA(w, GWLP_WNDPROC) != vb::longPtr(&CALLBACKWNDPROC)) return 0;
-    LongPtr removed = SetWindowLongPtrA(w, GWLP_WNDPROC, previousWndProc);
-    vb::fpuReset();
-    return removed;
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr {
+        if (!previousWndProc) return 0;
+        // Only a window we watch gets the saved procedure back: put into any other window,
+        // it would run that window's messages through a foreign procedure.
+        HWND w = vb::window(window);
+        if (GetWindowLongPtrA(w, GWLP_WNDPROC) != vb::longPtr(&CALLBACKWNDPROC)) return 0;
+        LongPtr removed = SetWindowLongPtrA(w, GWLP_WNDPROC, previousWndProc);
+        vb::fpuReset();
+        return removed;
+    });
 }
 
 ZL_EXPORT Long __stdcall ZLRESULTCALLBACK(zl::MessageInfo* info) {
-    if (!info) return 0;
-    info->Window = lastWindow;
-    info->Message = lastMessage;
-    info->WParam = lastWParam;
-    info->LParam = lastLParam;
-    return 0;
+    return vb::guard<Long>(0, [&]() -> Long {
+        if (!info) return 0;
+        info->Window = lastWindow;
+        info->Message = lastMessage;
+        info->WParam = lastWParam;
+        info->LParam = lastLParam;
+        return 0;
+    });
 }
 
 ZL_EXPORT LongPtr __stdcall ZLCALLTHREAD(LongPtr procedure, Byte startSuspended) {
-    // A null procedure would kill the caller's program on the new thread.
-    if (startSuspended > 1 || procedure == 0) return 0;
-    DWORD flags = startSuspended ? CREATE_SUSPENDED : 0;
-    auto r = zl::winCall([&] {
-        DWORD id = 0;
-        return CreateThread(nullptr, 0, THREADENTRY, vb::address<void>(procedure), flags, &id);
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr {
+        // A null procedure would kill the caller's program on the new thread.
+        if (startSuspended > 1 || procedure == 0) return 0;
+        DWORD flags = startSuspended ? CREATE_SUSPENDED : 0;
+        auto r = zl::winCall([&] {
+            DWORD id = 0;
+            return CreateThread(nullptr, 0, THREADENTRY, vb::address<void>(procedure), flags, &id);
+        });
+        return vb::longPtr(r.value);
     });
-    return vb::longPtr(r.value);
 }
 
 ZL_EXPORT Long __stdcall ZLCONTROLTHREAD(LongPtr thread, Byte action) {
-    HANDLE h = vb::handle(thread);
-    switch (action) {
-        case 0: return CloseHandle(h) ? -1 : 0;
-        case 1: return static_cast<Long>(SuspendThread(h));
-        case 2: return static_cast<Long>(ResumeThread(h));
-        case 3: {
-            DWORD code = 0;
-            return GetExitCodeThread(h, &code) ? static_cast<Long>(code) : -1;
+    return vb::guard<Long>(0, [&]() -> Long {
+        HANDLE h = vb::handle(thread);
+        switch (action) {
+            case 0: return CloseHandle(h) ? -1 : 0;
+            case 1: return static_cast<Long>(SuspendThread(h));
+            case 2: return static_cast<Long>(ResumeThread(h));
+            case 3: {
+                DWORD code = 0;
+                return GetExitCodeThread(h, &code) ? static_cast<Long>(code) : -1;
+            }
+            default: return 0;
         }
-        default: return 0;
-    }
+    });
 }
 
 ZL_EXPORT BSTR __stdcall ZLTIMEINTERVAL(Long seconds) {

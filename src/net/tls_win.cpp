@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "frame/owned_win.hpp"
 #include "net/netcore.hpp"
 #include "net/tls.hpp"
 
@@ -97,8 +98,8 @@ std::wstring widen(const std::string& text) {
 // trusted roots and the host name. The chain's own status is read first:
 // a chain that stops at an unknown issuer can pass the SSL policy with no error.
 Failure judgeCertificate(CtxtHandle& context, const std::string& name) {
-    PCCERT_CONTEXT cert = nullptr;
-    if (QueryContextAttributesA(&context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &cert) != SEC_E_OK || !cert)
+    OwnedCertificate cert;
+    if (QueryContextAttributesA(&context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, cert.put()) != SEC_E_OK || !cert)
         return Failure::NotTrusted;
     LPSTR usages[] = {const_cast<LPSTR>(szOID_PKIX_KP_SERVER_AUTH)};
     CERT_CHAIN_PARA para{};
@@ -106,15 +107,16 @@ Failure judgeCertificate(CtxtHandle& context, const std::string& name) {
     para.RequestedUsage.dwType = USAGE_MATCH_TYPE_OR;
     para.RequestedUsage.Usage.cUsageIdentifier = 1;
     para.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
-    PCCERT_CHAIN_CONTEXT chain = nullptr;
-    BOOL built = CertGetCertificateChain(nullptr, cert, nullptr, cert->hCertStore, &para, 0, nullptr, &chain);
-    CertFreeCertificateContext(cert);
+    OwnedCertificateChain chain;
+    BOOL built = CertGetCertificateChain(nullptr, cert.get(), nullptr, cert.get()->hCertStore, &para, 0, nullptr,
+                                         chain.put());
+    cert.reset();
     if (!built || !chain) return Failure::NotTrusted;
 
     // Revocation is not asked for, so its "unknown" marks say nothing.
     constexpr DWORD kDates = CERT_TRUST_IS_NOT_TIME_VALID | CERT_TRUST_IS_NOT_TIME_NESTED;
     constexpr DWORD kNotAsked = CERT_TRUST_REVOCATION_STATUS_UNKNOWN | CERT_TRUST_IS_OFFLINE_REVOCATION;
-    const DWORD errors = chain->TrustStatus.dwErrorStatus & ~kNotAsked;
+    const DWORD errors = chain.get()->TrustStatus.dwErrorStatus & ~kNotAsked;
     Failure verdict = Failure::None;
     if (errors & ~kDates)
         verdict = Failure::NotTrusted;
@@ -131,7 +133,7 @@ Failure judgeCertificate(CtxtHandle& context, const std::string& name) {
         policy.pvExtraPolicyPara = &ssl;
         CERT_CHAIN_POLICY_STATUS status{};
         status.cbSize = sizeof status;
-        if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status)) {
+        if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.get(), &policy, &status)) {
             verdict = Failure::NotTrusted;
         } else if (status.dwError == static_cast<DWORD>(CERT_E_CN_NO_MATCH)) {
             verdict = Failure::NameMismatch;
@@ -141,14 +143,13 @@ Failure judgeCertificate(CtxtHandle& context, const std::string& name) {
             verdict = Failure::NotTrusted;
         }
     }
-    CertFreeCertificateChain(chain);
     return verdict;
 }
 
 class SchannelSession final : public Session {
 public:
     SchannelSession(std::shared_ptr<Credentials> credentials, std::string name)
-        : credentials_(std::move(credentials)), name_(std::move(name)), in_(new char[kInCapacity]) {}
+        : credentials_(std::move(credentials)), name_(std::move(name)), in_(std::make_unique_for_overwrite<char[]>(kInCapacity)) {}
     ~SchannelSession() override {
         if (hasContext_) DeleteSecurityContext(&context_);
     }

@@ -492,7 +492,7 @@ void onCellCommand(HWND h, Handle hGrid, int id, int notification) {
     onClick(h, hGrid, id);
 }
 
-void onEditChange(HWND h, Handle hGrid, HWND edit) {
+void onEditChange(HWND h, Handle, HWND edit) {
     auto& s = state();
     s.changeText = windowText(edit);
     s.action.Code = 20;

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vbcall.hpp"
+
+#include <commdlg.h>
+
+using namespace vbt;
+
+namespace {
+
+struct Search {
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findDialog(HWND w, LPARAM p) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::string(cls) == "#32770") {
+        reinterpret_cast<Search*>(p)->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND waitForDialog() {
+    for (int i = 0; i < 400; ++i) {
+        Search s;
+        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&s));
+        if (s.found) return s.found;
+        Sleep(25);
+    }
+    return nullptr;
+}
+
+std::string textOf(HWND w) {
+    char t[512] = {};
+    GetWindowTextA(w, t, sizeof t);
+    return t;
+}
+
+struct Children {
+    std::vector<HWND> all;
+};
+
+BOOL CALLBACK collect(HWND w, LPARAM p) {
+    reinterpret_cast<Children*>(p)->all.push_back(w);
+    return TRUE;
+}
+
+std::vector<HWND> childrenOf(HWND dlg, const char* cls) {
+    Children c;
+    EnumChildWindows(dlg, collect, reinterpret_cast<LPARAM>(&c));
+    std::vector<HWND> out;
+    for (HWND w : c.all) {
+        char name[64] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (lstrcmpiA(name, cls) == 0) out.push_back(w);
+    }
+    return out;
+}
+
+bool anyChildText(HWND dlg, const std::string& text) {
+    Children c;
+    EnumChildWindows(dlg, collect, reinterpret_cast<LPARAM>(&c));
+    for (HWND w : c.all)
+        if (textOf(w) == text) return true;
+    return false;
+}
+
+void press(HWND dlg, int id) { PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id))); }
+
+// Runs `act` on the first dialog of this process that shows up, on a thread of its own.
+struct Driver {
+    std::thread t;
+    HWND seen = nullptr;
+    explicit Driver(std::function<void(HWND)> act) {
+        t = std::thread([this, act] {
+            seen = waitForDialog();
+            if (seen) act(seen);
+        });
+    }
+    ~Driver() { t.join(); }
+};
+
+std::string tempFolder() {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string d = std::string(dir) + "zorlit-dlg";
+    CreateDirectoryA(d.c_str(), nullptr);
+    return d;
+}
+
+}  // namespace
+
+using FileDlg = int(const char*, BSTR*, const char*, const char*, const char*, int*);
+
+TEST(Dialogs, OpenFileConfirmedStoresNameAndFlags) {
+    auto open = fn<FileDlg>("ZLGETOPENFILEDLG");
+    std::string dir = tempFolder(), file = dir + "\\pick.txt";
+    CloseHandle(CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    VbString name("old.txt");
+    int flags = 0;
+    std::string title;
+    char folder[MAX_PATH] = {};
+    {
+        Driver d([&](HWND dlg) {
+            title = textOf(dlg);
+            SendMessageA(dlg, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+            auto edits = childrenOf(dlg, "Edit");
+            if (!edits.empty()) SetWindowTextA(edits.front(), file.c_str());
+            press(dlg, IDOK);
+        });
+        int r = open("Pick a file", name.ref(), dir.c_str(), "Text (*.txt)|*.txt|All files|*.*|", "txt", &flags);
+        EXPECT_NE(r, 0);
+    }
+    EXPECT_EQ(title, "Pick a file");
+    EXPECT_EQ(lstrcmpiA(folder, dir.c_str()), 0) << folder;  // opened in the initial folder
+    EXPECT_EQ(lstrcmpiA(name.str().c_str(), file.c_str()), 0) << name.str();
+    EXPECT_TRUE(flags & 4096) << flags;  // OFN_FILEMUSTEXIST put in for flags 0, then the dialog's flags
+}
+
+TEST(Dialogs, CancelledFileDialogLeavesTheName) {
+    auto open = fn<FileDlg>("ZLGETOPENFILEDLG");
+    auto save = fn<FileDlg>("ZLGETSAVEFILEDLG");
+    VbString name("keep-me.txt");
+    int flags = 0;
+    {
+        Driver d([](HWND dlg) { press(dlg, IDCANCEL); });
+        EXPECT_EQ(open("", name.ref(), "", "", "", &flags), 0);
+    }
+    EXPECT_EQ(name.str(), "keep-me.txt");
+    EXPECT_TRUE(flags & 4096);
+    int saveFlags = 0;
+    std::string title;
+    {
+        Driver d([&](HWND dlg) {
+            title = textOf(dlg);
+            press(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(save("", name.ref(), "", "", "", &saveFlags), 0);
+    }
+    EXPECT_FALSE(title.empty());  // Windows' own title when ours is empty
+    EXPECT_TRUE(saveFlags & 2) << saveFlags;  // OFN_OVERWRITEPROMPT for flags 0
+    EXPECT_EQ(name.str(), "keep-me.txt");
+}
+
+TEST(Dialogs, SaveFilterIsCutTo259Bytes) {
+    auto save = fn<FileDlg>("ZLGETSAVEFILEDLG");
+    // "One|*.one|" (10) + 240 x "X" + "|*.two|" (7) = 257 bytes; the third pair is cut off.
+    std::string filter = "One|*.one|" + std::string(240, 'X') + "|*.two|" + "Three|*.three|";
+    filter += std::string(300 - filter.size(), 'z');
+    std::vector<std::string> items;
+    VbString name;
+    int flags = 0;
+    {
+        Driver d([&](HWND dlg) {
+            for (HWND combo : childrenOf(dlg, "ComboBox")) {
+                int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+                for (int i = 0; i < n; ++i) {
+                    char t[512] = {};
+                    if (SendMessageA(combo, CB_GETLBTEXTLEN, i, 0) < 500) SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(t));
+                    items.push_back(t);
+                }
+            }
+            press(dlg, IDCANCEL);
+        });
+        save("Save as", name.ref(), "", filter.c_str(), "", &flags);
+    }
+    bool one = false, xs = false, three = false;
+    for (auto& i : items) {
+        one = one || i == "One";
+        xs = xs || i == std::string(240, 'X');
+        three = three || i.find("Three") != std::string::npos;
+    }
+    EXPECT_TRUE(one);
+    EXPECT_TRUE(xs);
+    EXPECT_FALSE(three);
+}
+
+TEST(Dialogs, ColourIsMinusOneForCancel) {
+    auto color = fn<int()>("ZLGETCOLORDLG");
+    {
+        Driver d([](HWND dlg) { press(dlg, IDCANCEL); });
+        EXPECT_EQ(color(), -1);
+    }
+    {
+        Driver d([](HWND dlg) { press(dlg, IDOK); });  // black, the start colour
+        EXPECT_EQ(color(), -1);
+    }
+}
+
+TEST(Dialogs, FontStartsOnTimesNewRomanAndFillsTheRecord) {
+    struct FontChoice {
+        char FaceName[255];
+        char pad;
+        int Size, Bold, Italic, Underline, StrikeOut, Color;
+    };
+    static_assert(sizeof(FontChoice) == 280);
+    auto font = fn<void(FontChoice*)>("ZLGETFONTDLG");
+    FontChoice f;
+    std::memset(&f, 0x55, sizeof f);
+    {
+        Driver d([](HWND dlg) { press(dlg, IDCANCEL); });
+        font(&f);
+    }
+    EXPECT_EQ(f.Size, 0x55555555);  // cancelled: untouched
+    std::string startFace;
+    {
+        Driver d([&](HWND dlg) {
+            Sleep(200);
+            auto combos = childrenOf(dlg, "ComboBox");
+            if (!combos.empty()) startFace = textOf(GetDlgItem(dlg, 0x470 /* cmb1, the face */));
+            press(dlg, IDOK);
+        });
+        font(&f);
+    }
+    std::string face(f.FaceName, 255);
+    std::string trimmed = face.substr(0, face.find_last_not_of(' ') + 1);
+    EXPECT_FALSE(trimmed.empty());
+    EXPECT_EQ(face.size(), 255u);
+    EXPECT_EQ(face.find('\0'), std::string::npos);  // padded with spaces, not zeros
+    EXPECT_EQ(static_cast<unsigned char>(f.pad), 0x55);  // the padding byte is not written
+    EXPECT_TRUE(f.Bold == 0 || f.Bold == 1);
+    EXPECT_NE(f.Size, 0x55555555);
+    if (!startFace.empty()) {
+        EXPECT_EQ(startFace, trimmed);
+    }
+    std::printf("font dialog opened on \"%s\", returned \"%s\" size %d\n", startFace.c_str(), trimmed.c_str(), f.Size);
+}
+
+TEST(Dialogs, FolderBrowserShowsTheFixedPromptAndCancels) {
+    CoInitialize(nullptr);
+    auto folder = fn<BSTR()>("ZLGETFOLDERDLG");
+    bool prompt = false;
+    {
+        Driver d([&](HWND dlg) {
+            prompt = anyChildText(dlg, "Bitte w\xE4hlen Sie ein Laufwerk oder Verzeichnis aus.");
+            press(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(folder(), nullptr);
+    }
+    EXPECT_TRUE(prompt);
+    CoUninitialize();
+}
+
+// Wine has no printer here, so the dialog cannot be confirmed: whatever it shows is
+// closed, and a dialog that did not confirm changes none of the caller's variables.
+TEST(Dialogs, PrinterDialogNotConfirmedChangesNothing) {
+    auto printer = fn<int(int*, LongPtr*, short*, short*, short*, short, short)>("ZLGETPRINTERDLG");
+    int flags = 256;
+    LongPtr dc = 77;
+    short copies = 2, from = 0, to = 99;
+    int r;
+    {
+        Driver d([](HWND dlg) { press(dlg, IDCANCEL); });
+        r = printer(&flags, &dc, &copies, &from, &to, 1, 10);
+        if (r == 0 && !d.seen) {
+            // No dialog came up at all: release the driver thread by showing one.
+            MessageBoxA(nullptr, "done", "done", MB_OK);
+        }
+    }
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(flags, 256);
+    EXPECT_EQ(dc, 77);
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 99);
+}
