@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (hasContinuation(line)) line = m.next();
     if (got.whole != line) std::abort();
 
-    m = Model{lines, endless, step};
+    m.k = 0;
     std::vector<std::string> expectSeen;
     Search expect;
     for (;;) {
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (got.found.outcome != expect.outcome || got.found.line != expect.line || seen != expectSeen) std::abort();
 
-    m = Model{lines, endless, step};
+    m.k = 0;
     for (;;) {
         line = m.next();
         const bool ok = FTPREPLYCODE(line) == 220;
