@@ -215,9 +215,18 @@ def crc():
     return [encode([t], [("H", 0x1234 * k & 0xFFFF), u32(k + 7)]) for k, t in enumerate(texts)]
 
 
+def ftpreply():
+    """A flag byte (1: the lines come over and over), a step byte (each line takes (n+1)*50 ms), the lines."""
+    rows = [(1, 0, "220-Welcome\r\n220-more\r\n"), (1, 0, "200 noise\r\n"),
+            (0, 9, "220-Welcome\r\n220-to the host\r\n220 Ready\r\n250 Done\r\n"), (0, 0, ""),
+            (0, 3, "200-a\r\n550 No such directory\r\n"), (0, 255, "250 Done\r\n"),
+            (1, 20, "220-x\r\n\r\n250-y\r\n")]
+    return [bytes([flag, step]) + b(lines) for flag, step, lines in rows]
+
+
 TARGETS = {"numtext": numtext, "strings": strings, "mask": mask, "blocks": blocks, "lines": lines,
            "serial": serial, "sysinfo": sysinfo, "grid": grid, "ftpparse": ftpparse, "netcore": netcore,
-           "version": version, "crc": crc}
+           "version": version, "crc": crc, "ftpreply": ftpreply}
 
 if __name__ == "__main__":
     for name, make in TARGETS.items():

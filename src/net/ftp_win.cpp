@@ -98,14 +98,10 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
     }
     if (hp.security == Security::Implicit && !secureControl(c.handle, hp.name)) return -1;
     Reply greeting(c.handle);
-    for (;;) {
-        std::string line = greeting.text();
-        if (FTPREPLYCODE(line) != 220) {
-            FTPSETSTATUS(line);
-            link::close(c.handle);
-            return -1;
-        }
-        if (!hasContinuation(line)) break;
+    if (Greeting g = readGreeting(greeting); !g.ok) {
+        FTPSETSTATUS(g.line);
+        link::close(c.handle);
+        return -1;
     }
     if (hp.security == Security::Explicit) {
         // Nothing more goes out in the clear: a refusal ends the connect here.
@@ -183,18 +179,11 @@ void FTPSETTYPE(int handle, bool ascii) {
 int FTPPASSIVE(int handle, std::string_view host) {
     command(handle, "PASV");
     Reply reply(handle);
-    std::string line;
-    for (;;) {
-        line = reply.text();
-        if (line.empty()) return -1;
-        if (FTPREPLYCODE(line) == 227) break;
-        if (isRefusal(line)) {
-            FTPSETSTATUS(line);
-            return -1;
-        }
-    }
+    Search s = searchCode(reply, 227);
+    if (s.outcome == Search::Refused) FTPSETSTATUS(s.line);
+    if (s.outcome != Search::Found) return -1;
     // The server's own address in the reply is not used: the caller's host is.
-    link::Opened d = link::openTcp(splitHost(host).name, passivePort(line));
+    link::Opened d = link::openTcp(splitHost(host).name, passivePort(s.line));
     return d.error ? -1 : d.handle;
 }
 

@@ -65,23 +65,15 @@ std::string oneLine(int handle) { return Reply(handle).text(); }
 
 std::string wholeReply(int handle) {
     Reply reply(handle);
-    std::string line = reply.text();
-    while (hasContinuation(line)) line = reply.text();
-    return line;
+    return wholeReply(reply);
 }
 
 bool searchFor(int handle, int wanted, std::string* found) {
     Reply reply(handle);
-    for (;;) {
-        std::string line = reply.text();
-        FTPSETSTATUS(line);
-        if (line.empty()) return false;
-        if (FTPREPLYCODE(line) == wanted) {
-            if (found) *found = std::move(line);
-            return true;
-        }
-        if (isRefusal(line)) return false;
-    }
+    Search s = searchCode(reply, wanted, [](const std::string& line) { FTPSETSTATUS(line); });
+    if (s.outcome != Search::Found) return false;
+    if (found) *found = std::move(s.line);
+    return true;
 }
 
 void drainCompletion(int handle, int transferCode) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "frame/owned.hpp"
+#include "net/ftpreply.hpp"
 #include "net/netlayer.hpp"
 #include "net/tlsrecord.hpp"
 
@@ -30,10 +31,7 @@ struct Opened {
 Opened openTcp(std::string_view host, int port);
 bool send(int handle, std::string_view bytes);
 
-struct Read {
-    std::string text;
-    bool failed = false;  // the layer noted an error (time-out, not open)
-};
+using Read = ReplyLine;
 
 Read readLine(int handle);
 Read readLine(int handle, net::Deadline until);
@@ -54,25 +52,27 @@ bool command(int handle, std::string_view text);
 // (recording why) before anything is sent.
 bool refuseLineBreaks(std::initializer_list<std::string_view> args);
 
-// One reading of a reply on the control connection. All its lines must come
-// within one wait of the connection from its start, however many of them
-// arrive: a server that keeps sending continuation lines or noise is given up
-// on then, and the step fails as it does against a silent server (a "" line).
+// One reading of a reply on the control connection, within one wait of the
+// connection from its start (see ftpreply.hpp).
 class Reply {
 public:
-    explicit Reply(int handle) : handle_(handle), until_(net::deadlineAfter(kTimeout)) {}
-    link::Read line() {
-        if (over()) return {{}, true};
-        link::Read r = link::readLine(handle_, until_);
-        if (over()) return {{}, true};
-        return r;
-    }
-    std::string text() { return line().text; }
+    explicit Reply(int handle) : source_{handle}, reader_(source_, clock_, net::deadlineAfter(kTimeout)) {}
+    Reply(const Reply&) = delete;
+    Reply& operator=(const Reply&) = delete;
+    link::Read line() { return reader_.line(); }
+    std::string text() { return reader_.text(); }
 
 private:
-    bool over() const { return std::chrono::steady_clock::now() >= until_; }
-    int handle_;
-    net::Deadline until_;
+    struct Lines {
+        int handle;
+        link::Read operator()(net::Deadline until) const { return link::readLine(handle, until); }
+    };
+    struct Clock {
+        net::Deadline now() const { return std::chrono::steady_clock::now(); }
+    };
+    Lines source_;
+    Clock clock_;
+    ReplyReader<Lines, Clock> reader_;
 };
 
 std::string oneLine(int handle);
