@@ -1,0 +1,18 @@
+// What a grid shows: a recordset bound late through IDispatch, or a caller's
+// String array, written into the data cells from a first row on.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/gridmodel.hpp"
+
+namespace zl::grid {
+
+// A recordset slot that was handed out.
+bool slotExists(std::int32_t slot);
+
+// The data cells from record (or array row) `top` on, after a scroll.
+void RECORDSETREFILL(std::int32_t slot, std::int32_t top, std::int32_t hGrid);
+void ARRAYREFILL(const ListViewDef& g, std::int32_t top);
+
+}  // namespace zl::grid
