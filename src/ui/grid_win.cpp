@@ -25,16 +25,18 @@ struct BorderStyle {
     bool titled;
 };
 
+// The window of each Border value; 7 and 8 carry the caption (an overlapped
+// window gets its caption from Windows).
 std::optional<BorderStyle> borderStyle(std::int32_t border) {
     switch (border) {
-        case 1: return BorderStyle{0x80000000u, 0, false};
-        case 2: return BorderStyle{0x80800000u, 0, false};
-        case 3: return BorderStyle{0x80400000u, 0x100, false};
-        case 4: return BorderStyle{0x80000000u, 0x200, false};
-        case 5: return BorderStyle{0x80400000u, 0x200, false};
-        case 6: return BorderStyle{0x80400000u, 0x20000, false};
-        case 7: return BorderStyle{0, 0, true};
-        case 8: return BorderStyle{0x00CF0000u, 0, true};
+        case 1: return BorderStyle{WS_POPUP, 0, false};
+        case 2: return BorderStyle{WS_POPUP | WS_BORDER, 0, false};
+        case 3: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_WINDOWEDGE, false};
+        case 4: return BorderStyle{WS_POPUP, WS_EX_CLIENTEDGE, false};
+        case 5: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_CLIENTEDGE, false};
+        case 6: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_STATICEDGE, false};
+        case 7: return BorderStyle{WS_OVERLAPPED, 0, true};
+        case 8: return BorderStyle{WS_OVERLAPPEDWINDOW, 0, true};
         default: return std::nullopt;
     }
 }
@@ -59,7 +61,7 @@ std::int32_t createGrid(const ListViewDef& def) {
     if (g.hParent == 0) g.hParent = asLong(owner);
 
     units::DialogSpec form;
-    form.style = border->style | vs | ((g.Left == -1 || g.Top == -1) ? units::kCenter : 0);
+    form.style = border->style | vs | ((g.Left == -1 || g.Top == -1) ? DS_CENTER : 0);
     form.exStyle = border->exStyle;
     form.x = g.Left;
     form.y = g.Top;

@@ -12,6 +12,8 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace zl::grid {
 
+static_assert(kStaticNotify == SS_NOTIFY && kStaticCenter == SS_CENTER && kStaticRight == SS_RIGHT);
+
 namespace {
 
 constexpr int kColumnLineBase = 50000;
