@@ -140,6 +140,23 @@ void clickRow(HWND h, std::int32_t hGrid, std::int32_t row) {
     }
 }
 
+// With Shift, Down and Up move the selection by a row: a click on that row.
+struct SelectKey {
+    int vk;
+    std::int32_t step, code;
+};
+constexpr SelectKey kSelectKeys[] = {{VK_DOWN, 1, 6}, {VK_UP, -1, 5}};
+
+// Keys that move the first row by a line or a page and refill. A key pressed
+// while the first row already stands at its end ends the tick: no later key is read.
+struct ScrollKey {
+    int vk;
+    std::int32_t code;
+    bool towardEnd;
+};
+constexpr ScrollKey kScrollKeys[] = {
+    {VK_DOWN, LineDown, true}, {VK_UP, LineUp, false}, {VK_NEXT, PageDown, true}, {VK_PRIOR, PageUp, false}};
+
 void onTimer(HWND h, std::int32_t hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
@@ -147,36 +164,18 @@ void onTimer(HWND h, std::int32_t hGrid) {
     auto& s = state();
     if (keyDown(VK_RBUTTON)) setAction(hGrid, 3, s.SelRow);
     if (keyDown(VK_SHIFT)) {
-        if (keyDown(VK_DOWN)) {
-            clickRow(h, hGrid, s.SelRow + 1);
-            s.action.Code = 6;
-            s.action.Value = s.SelRow + 1;
-        }
-        if (keyDown(VK_UP)) {
-            clickRow(h, hGrid, s.SelRow - 1);
-            s.action.Code = 5;
-            s.action.Value = s.SelRow - 1;
+        for (const SelectKey& k : kSelectKeys) {
+            if (!keyDown(k.vk)) continue;
+            clickRow(h, hGrid, s.SelRow + k.step);
+            s.action.Code = k.code;
+            s.action.Value = s.SelRow + k.step;  // SelRow as the click has left it
         }
         return;
     }
-    if (keyDown(VK_DOWN)) {
-        if (t >= total) return;
-        scroll(h, LineDown);
-        scroll(h, EndScroll);
-    }
-    if (keyDown(VK_UP)) {
-        if (t <= 1) return;
-        scroll(h, LineUp);
-        scroll(h, EndScroll);
-    }
-    if (keyDown(VK_NEXT)) {
-        if (t >= total) return;
-        scroll(h, PageDown);
-        scroll(h, EndScroll);
-    }
-    if (keyDown(VK_PRIOR)) {
-        if (t <= 1) return;
-        scroll(h, PageUp);
+    for (const ScrollKey& k : kScrollKeys) {
+        if (!keyDown(k.vk)) continue;
+        if (k.towardEnd ? t >= total : t <= 1) return;
+        scroll(h, k.code);
         scroll(h, EndScroll);
     }
     if (keyDown(VK_END)) {

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
 #include "ui/grid_win.hpp"
 #include "ui/gridevents_win.hpp"
@@ -22,53 +24,41 @@ namespace zl::grid {
 
 namespace {
 
-// A VARIANT that is cleared before every use and at the end.
-struct Var {
-    VARIANT v;
-    Var() { VariantInit(&v); }
-    ~Var() { VariantClear(&v); }
-    Var(const Var&) = delete;
-    Var& operator=(const Var&) = delete;
-    VARIANT* reset() {
-        VariantClear(&v);
-        VariantInit(&v);
-        return &v;
-    }
-};
-
-IDispatch* dispatchOf(const VARIANT* v, int depth = 0) {
-    if (!v) return nullptr;
+// The object a VARIANT holds (directly, by reference, or inside a referenced
+// VARIANT), as the IDispatch it answers to.
+ComPtr<IDispatch> dispatchOf(const VARIANT* v, int depth = 0) {
+    if (!v) return {};
     IUnknown* u = nullptr;
     switch (v->vt) {
         case VT_DISPATCH: u = v->pdispVal; break;
         case VT_UNKNOWN: u = v->punkVal; break;
         case VT_DISPATCH | VT_BYREF: u = v->ppdispVal ? *v->ppdispVal : nullptr; break;
         case VT_UNKNOWN | VT_BYREF: u = v->ppunkVal ? *v->ppunkVal : nullptr; break;
-        case VT_VARIANT | VT_BYREF: return depth == 0 ? dispatchOf(v->pvarVal, 1) : nullptr;
-        default: return nullptr;
+        case VT_VARIANT | VT_BYREF: return depth == 0 ? dispatchOf(v->pvarVal, 1) : ComPtr<IDispatch>();
+        default: return {};
     }
-    IDispatch* d = nullptr;
-    if (!u || FAILED(u->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d)))) return nullptr;
+    ComPtr<IDispatch> d;
+    if (!u || FAILED(u->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(d.put())))) return {};
     return d;
 }
 
-// The recordset slots (clones kept for scrolling) and the working recordset;
-// kept for the life of the process and never released at unload.
-std::vector<IDispatch*>& slots() {
-    static std::vector<IDispatch*> s;  // plain pointers: nothing is released at unload
-    return s;
+// The recordset slots (clones kept for scrolling) and the working recordset,
+// each holding its reference. They live as long as the process: the holders
+// are never destroyed, so nothing is released at unload, when the host that
+// made the recordsets may be gone.
+std::vector<ComPtr<IDispatch>>& slots() {
+    static auto* s = new std::vector<ComPtr<IDispatch>>;
+    return *s;
 }
 
-IDispatch*& working() {
-    static IDispatch* w = nullptr;
-    return w;
+ComPtr<IDispatch>& workingHolder() {
+    static auto* w = new ComPtr<IDispatch>;
+    return *w;
 }
 
-void pointWorkingAt(IDispatch* d) {
-    if (d) d->AddRef();
-    if (working()) working()->Release();
-    working() = d;
-}
+IDispatch* working() { return workingHolder().get(); }
+
+void pointWorkingAt(IDispatch* d) { workingHolder() = ComPtr<IDispatch>::share(d); }
 
 // A late-bound call by name; the result (if any) was cleared by the caller.
 HRESULT call(IDispatch* d, const wchar_t* name, WORD kind, VARIANT* args, UINT count, VARIANT* result) {
@@ -89,36 +79,32 @@ HRESULT call(IDispatch* d, const wchar_t* name, WORD kind, VARIANT* args, UINT c
 }
 
 double asDouble(const VARIANT& v) {
-    VARIANT r;
-    VariantInit(&r);
+    Variant r;
     double d = 0;
-    if (SUCCEEDED(VariantChangeType(&r, const_cast<VARIANT*>(&v), 0, VT_R8))) d = r.dblVal;
-    VariantClear(&r);
+    if (SUCCEEDED(VariantChangeType(r.get(), const_cast<VARIANT*>(&v), 0, VT_R8))) d = r->dblVal;
     return d;
 }
 
 std::string asAnsi(const VARIANT& v) {
-    VARIANT r;
-    VariantInit(&r);
+    Variant r;
     std::string out;
-    if (SUCCEEDED(VariantChangeType(&r, const_cast<VARIANT*>(&v), 0, VT_BSTR)) && r.bstrVal) {
-        int wn = static_cast<int>(SysStringLen(r.bstrVal));
-        int n = WideCharToMultiByte(CP_ACP, 0, r.bstrVal, wn, nullptr, 0, nullptr, nullptr);
+    if (SUCCEEDED(VariantChangeType(r.get(), const_cast<VARIANT*>(&v), 0, VT_BSTR)) && r->bstrVal) {
+        int wn = static_cast<int>(SysStringLen(r->bstrVal));
+        int n = WideCharToMultiByte(CP_ACP, 0, r->bstrVal, wn, nullptr, 0, nullptr, nullptr);
         if (n > 0) {
             out.resize(static_cast<std::size_t>(n));
-            WideCharToMultiByte(CP_ACP, 0, r.bstrVal, wn, out.data(), n, nullptr, nullptr);
+            WideCharToMultiByte(CP_ACP, 0, r->bstrVal, wn, out.data(), n, nullptr, nullptr);
         }
     }
-    VariantClear(&r);
     return out;
 }
 
 std::string asDate(const VARIANT& v) {
-    VARIANT r;
-    VariantInit(&r);
     double date = 0;
-    if (SUCCEEDED(VariantChangeType(&r, const_cast<VARIANT*>(&v), 0, VT_DATE))) date = r.date;
-    VariantClear(&r);
+    {
+        Variant r;
+        if (SUCCEEDED(VariantChangeType(r.get(), const_cast<VARIANT*>(&v), 0, VT_DATE))) date = r->date;
+    }
     SYSTEMTIME t{};
     VariantTimeToSystemTime(date, &t);
     return dateText(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
@@ -127,27 +113,26 @@ std::string asDate(const VARIANT& v) {
 // The text of field f of the working recordset's current record; nothing when
 // the field's type keeps the cell's text.
 std::optional<std::string> fieldText(int f) {
-    Var index, fieldObject, type, value;
+    Variant index, fieldObject, type, value;
     VARIANT* i = index.reset();
     i->vt = VT_R8;
     i->dblVal = f;
     call(working(), L"FIELDS", DISPATCH_PROPERTYGET, i, 1, fieldObject.reset());
-    IDispatch* fieldDisp = dispatchOf(&fieldObject.v);
-    call(fieldDisp, L"TYPE", DISPATCH_PROPERTYGET, nullptr, 0, type.reset());
-    FieldKind kind = fieldKind(static_cast<std::int32_t>(asDouble(type.v)));
+    ComPtr<IDispatch> fieldDisp = dispatchOf(fieldObject.get());
+    call(fieldDisp.get(), L"TYPE", DISPATCH_PROPERTYGET, nullptr, 0, type.reset());
+    FieldKind kind = fieldKind(static_cast<std::int32_t>(asDouble(*type.get())));
     std::optional<std::string> text;
     if (kind == FieldKind::Null) {
         text = std::string(kNullText);
     } else if (kind != FieldKind::Keep) {
-        call(fieldDisp, L"VALUE", DISPATCH_PROPERTYGET, nullptr, 0, value.reset());
+        call(fieldDisp.get(), L"VALUE", DISPATCH_PROPERTYGET, nullptr, 0, value.reset());
         switch (kind) {
-            case FieldKind::Boolean: text = booleanText(asDouble(value.v) != 0); break;
-            case FieldKind::Number: text = numberText(asDouble(value.v)); break;
-            case FieldKind::Date: text = asDate(value.v); break;
-            default: text = plainText(asAnsi(value.v)); break;
+            case FieldKind::Boolean: text = booleanText(asDouble(*value.get()) != 0); break;
+            case FieldKind::Number: text = numberText(asDouble(*value.get())); break;
+            case FieldKind::Date: text = asDate(*value.get()); break;
+            default: text = plainText(asAnsi(*value.get())); break;
         }
     }
-    if (fieldDisp) fieldDisp->Release();
     return text;
 }
 
@@ -177,7 +162,7 @@ void fillFromRecords(std::int32_t hGrid) {
 
 IDispatch* slotClone(std::int32_t slot) {
     auto& s = slots();
-    return slot > 0 && static_cast<std::size_t>(slot) <= s.size() ? s[static_cast<std::size_t>(slot) - 1] : nullptr;
+    return slot > 0 && static_cast<std::size_t>(slot) <= s.size() ? s[static_cast<std::size_t>(slot) - 1].get() : nullptr;
 }
 
 // Element (col, row) of a caller's String array, counted from its lower bounds
@@ -223,7 +208,7 @@ bool slotExists(std::int32_t slot) { return slot > 0 && static_cast<std::size_t>
 
 void RECORDSETREFILL(std::int32_t slot, std::int32_t top, std::int32_t hGrid) {
     pointWorkingAt(slotClone(slot));
-    Var position;
+    Variant position;
     VARIANT* p = position.reset();
     p->vt = VT_I4;
     p->lVal = top;
@@ -238,34 +223,28 @@ void ARRAYREFILL(const ListViewDef& g, std::int32_t top) {
 
 void loadRecordset(VARIANT* recordset, std::int32_t hGrid) {
     if (!tables().findGrid(hGrid)) return;
-    IDispatch* source = dispatchOf(recordset);
+    ComPtr<IDispatch> source = dispatchOf(recordset);
     if (!source) return;  // not an object: nothing to load
-    pointWorkingAt(source);
-    source->Release();
-    Var cloned;
+    workingHolder() = std::move(source);
+    Variant cloned;
     call(working(), L"CLONE", DISPATCH_METHOD, nullptr, 0, cloned.reset());
-    IDispatch* clone = dispatchOf(&cloned.v);
+    ComPtr<IDispatch> clone = dispatchOf(cloned.get());
 
     ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) {
-        if (clone) clone->Release();
-        return;
-    }
+    if (!g) return;
     auto& s = slots();
     if (slotExists(g->RsSlot)) {
-        IDispatch*& slot = s[static_cast<std::size_t>(g->RsSlot) - 1];
-        if (slot) slot->Release();
-        slot = clone;
+        s[static_cast<std::size_t>(g->RsSlot) - 1] = std::move(clone);
     } else {
         // 0 hands out a new slot; a negative one, or one never handed out, counts as 0.
-        s.push_back(clone);
+        s.push_back(std::move(clone));
         g->RsSlot = static_cast<std::int32_t>(s.size());
     }
     pointWorkingAt(slotClone(g->RsSlot));
     call(working(), L"MOVELAST", DISPATCH_METHOD, nullptr, 0, nullptr);
-    Var count;
+    Variant count;
     call(working(), L"RECORDCOUNT", DISPATCH_PROPERTYGET, nullptr, 0, count.reset());
-    std::int32_t n = units::roundToLong(asDouble(count.v));
+    std::int32_t n = units::roundToLong(asDouble(*count.get()));
     call(working(), L"MOVEFIRST", DISPATCH_METHOD, nullptr, 0, nullptr);
     if ((g = tables().findGrid(hGrid))) g->TotalRows = n;
     setAction(hGrid, 17, n);

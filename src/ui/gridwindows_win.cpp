@@ -4,7 +4,9 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 
+#include "frame/owned_win.hpp"
 #include "ui/gridlayout.hpp"
 #include "ui/units_win.hpp"
 
@@ -26,13 +28,14 @@ void remember(HWND grid, int id, HWND w, std::int32_t fore, std::int32_t back) {
 }
 
 HBRUSH solidBrush(std::int32_t colour) {
-    static std::unordered_map<std::uint32_t, HBRUSH> brushes;  // one per colour, kept for the process
+    static std::unordered_map<std::uint32_t, OwnedGdi<HBRUSH>> brushes;  // one per colour, kept while loaded
     std::uint32_t rgb = static_cast<std::uint32_t>(colour) & 0xFFFFFF;
     auto it = brushes.find(rgb);
-    if (it != brushes.end()) return it->second;
-    HBRUSH b = CreateSolidBrush(rgb);
-    if (b) brushes[rgb] = b;
-    return b;
+    if (it != brushes.end()) return it->second.get();
+    OwnedGdi<HBRUSH> b(CreateSolidBrush(rgb));
+    HBRUSH h = b.get();
+    if (b) brushes.emplace(rgb, std::move(b));
+    return h;
 }
 
 HWND lineWindow(HWND grid, int id, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
