@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/vb.hpp"
+#include "ui/gridcell_win.hpp"
 #include "ui/gridfields.hpp"
 #include "ui/gridlayout.hpp"
 #include "ui/units_win.hpp"
@@ -31,20 +32,37 @@ constexpr int kColumnLineBase = 50000;
 constexpr int kRowLineBase = 55000;
 constexpr UINT kDestroyEdit = WM_APP + 0x5A1;  // an edit closes after its own notification
 
-// The interaction state shared by all grids.
+// What each grid keeps of its own: the selected row and the texts it showed.
+struct Selection {
+    std::int32_t SelRow = 0;
+    std::vector<std::string> RowTexts;
+};
+
+// The interaction state: one action record and one editor for the library, a
+// selection per grid.
 struct Interaction {
     ListViewAction action{};
-    std::int32_t SelRow = 0;
-    std::size_t EditCell = 0;           // cell-table position of the cell being edited
+    std::unordered_map<std::int32_t, Selection> selections;  // by hGrid
+    std::int32_t keyGrid = 0;  // the grid the user is in: created, clicked or focused last
+    std::size_t EditCell = 0;  // cell-table position of the cell being edited
     std::int32_t editGrid = 0, editId = 0;  // that cell's keys, in case the table moved meanwhile
+    HWND editor = nullptr;
+    bool enterTaken = false;  // the Enter that committed an edit, until it is let go
     std::int32_t ScrollPos = 0;
-    std::vector<std::string> RowTexts;
     std::string changeText, commitText;  // what the Value of codes 20 and 19 points at
 };
 
 Interaction& state() {
     static Interaction s;
     return s;
+}
+
+Selection& selection(std::int32_t hGrid) { return state().selections[hGrid]; }
+
+const Selection* findSelection(std::int32_t hGrid) {
+    auto& all = state().selections;
+    auto it = all.find(hGrid);
+    return it == all.end() ? nullptr : &it->second;
 }
 
 void setAction(std::int32_t h, std::int32_t code, std::int32_t value) { state().action = {h, code, value}; }
@@ -166,9 +184,40 @@ HWND makeChild(const char* cls, HWND grid, int id, const char* text, RECT px, DW
 HWND makeCell(HWND grid, const ListViewCell& c, const char* text, DWORD style) {
     RECT px = units::toPixels(grid, c.X, c.Y, c.Width, c.Height);
     HWND w = makeChild("STATIC", grid, c.CtlId, text, px, style | WS_CLIPSIBLINGS);
-    if (w) remember(grid, c.CtlId, w, c.ForeColor, c.BackColor);
+    if (w) {
+        remember(grid, c.CtlId, w, c.ForeColor, c.BackColor);
+        paintTextOfCell(w);
+    }
     return w;
 }
+
+// Writes loaded texts into cell windows and into their records as well, so the
+// record holds what the cell shows (colouring a cell rebuilds its window from
+// the record). A grid's cells stand together in the table in identifier order,
+// so a cell is found from the grid's first one.
+class CellWriter {
+public:
+    explicit CellWriter(std::int32_t hGrid) : hGrid_(hGrid), grid_(asWindow(hGrid)) {
+        first_ = tables().findCellById(hGrid, 1);
+    }
+    void write(int id, const std::string& text) {
+        if (ListViewCell* c = cell(id)) setField(c->Text, text);
+        SetWindowTextA(item(grid_, id), text.c_str());
+    }
+
+private:
+    ListViewCell* cell(int id) {
+        auto& cells = tables().cells;
+        std::size_t p = first_ + static_cast<std::size_t>(id) - 1;
+        if (first_ && id >= 1 && p <= cells.size() && cells[p - 1].hGrid == hGrid_ && cells[p - 1].CtlId == id)
+            return &cells[p - 1];
+        std::size_t q = tables().findCellById(hGrid_, id);
+        return q ? &cells[q - 1] : nullptr;
+    }
+    std::int32_t hGrid_;
+    HWND grid_;
+    std::size_t first_ = 0;
+};
 
 // ---- lines -------------------------------------------------------------------
 
@@ -243,10 +292,16 @@ IDispatch* dispatchOf(const VARIANT* v, int depth = 0) {
     return d;
 }
 
-// The recordset slots (clones kept for scrolling) and the working recordset;
-// kept for the life of the process and never released at unload.
-std::vector<IDispatch*>& slots() {
-    static std::vector<IDispatch*> s;  // plain pointers: nothing is released at unload
+// The recordset slots (clones kept for scrolling, with the number of records
+// each had when loaded) and the working recordset; kept for the life of the
+// process and never released at unload.
+struct Slot {
+    IDispatch* clone = nullptr;  // a plain pointer: nothing is released at unload
+    std::int32_t records = 0;
+};
+
+std::vector<Slot>& slots() {
+    static std::vector<Slot> s;
     return s;
 }
 
@@ -347,41 +402,60 @@ std::size_t cellCount(std::int32_t hGrid) {
     return static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [&](const ListViewCell& c) { return c.hGrid == hGrid; }));
 }
 
-// The data rows from the working recordset's current record on, one MOVENEXT per row.
-void fillFromRecords(std::int32_t hGrid) {
+// The data rows from record `top` on, the working recordset standing on it: one
+// MOVENEXT per row while a next record exists. Rows past the last record are
+// emptied; the recordset is never moved past it.
+void fillFromRecords(std::int32_t hGrid, std::int32_t top, std::int32_t records) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     DataArea area = dataArea(g->Cols, g->Rows, g->HeaderRow != 0);
     std::int32_t cols = g->Cols;
     std::int64_t lastId = static_cast<std::int64_t>(cellCount(hGrid));
-    HWND grid = asWindow(hGrid);
+    CellWriter out(hGrid);
     std::int64_t k = 0;
-    for (std::int32_t r = 1; r <= area.rows; ++r) {
+    for (std::int32_t r = 0; r < area.rows; ++r) {
         if (area.firstId + k >= lastId && cols > 0) break;  // no data cells left to write
+        std::int64_t record = static_cast<std::int64_t>(top) + r;
+        bool past = record >= records;
         for (std::int32_t f = 0; f < cols; ++f) {
             ++k;
-            if (auto text = fieldText(f)) SetWindowTextA(item(grid, static_cast<int>(area.firstId + k)), text->c_str());
+            int id = static_cast<int>(area.firstId + k);
+            if (past)
+                out.write(id, std::string());
+            else if (auto text = fieldText(f))
+                out.write(id, *text);
         }
-        call(working(), L"MOVENEXT", DISPATCH_METHOD, nullptr, 0, nullptr);
+        if (!past && record + 1 < records) call(working(), L"MOVENEXT", DISPATCH_METHOD, nullptr, 0, nullptr);
     }
-}
-
-IDispatch* slotClone(std::int32_t slot) {
-    auto& s = slots();
-    return slot > 0 && static_cast<std::size_t>(slot) <= s.size() ? s[static_cast<std::size_t>(slot) - 1] : nullptr;
 }
 
 bool slotExists(std::int32_t slot) { return slot > 0 && static_cast<std::size_t>(slot) <= slots().size(); }
 
+Slot* slotOf(std::int32_t slot) { return slotExists(slot) ? &slots()[static_cast<std::size_t>(slot) - 1] : nullptr; }
+
 void RECORDSETREFILL(std::int32_t slot, std::int32_t top, std::int32_t hGrid) {
-    pointWorkingAt(slotClone(slot));
-    Var position;
-    VARIANT* p = position.reset();
-    p->vt = VT_I4;
-    p->lVal = top;
-    call(working(), L"ABSOLUTEPOSITION", DISPATCH_PROPERTYPUT, p, 1, nullptr);
-    fillFromRecords(hGrid);
+    Slot* s = slotOf(slot);
+    if (!s) return;
+    std::int32_t records = s->records;
+    pointWorkingAt(s->clone);
+    if (top >= 0 && top < records) {
+        Var position;
+        VARIANT* p = position.reset();
+        p->vt = VT_I4;
+        p->lVal = top;
+        call(working(), L"ABSOLUTEPOSITION", DISPATCH_PROPERTYPUT, p, 1, nullptr);
+    }
+    fillFromRecords(hGrid, top, records);
     drawLines(hGrid);
+}
+
+// The refill reads the recordset when the grid has one with rows, else the array.
+bool refillsFromRecords(const ListViewDef& g) { return g.RsSlot > 0 && g.TotalRows > 0 && slotExists(g.RsSlot); }
+
+// The index of the last data row of what the grid shows (-1 when none).
+std::int32_t lastDataRow(const ListViewDef& g) {
+    if (refillsFromRecords(g)) return slotOf(g.RsSlot)->records - 1;
+    return g.ArrLastRow;
 }
 
 // Element (col, row) of a caller's String array, counted from its lower bounds
@@ -406,17 +480,20 @@ private:
 
 void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redrawLines) {
     StringGrid arr(sa);
-    HWND grid = asWindow(g.hGrid);
     std::int32_t hGrid = g.hGrid;
     DataArea area = dataArea(g.Cols, g.Rows, g.HeaderRow != 0);
     ArrayFill fill = arrayFill(area, std::min<std::int64_t>(g.Cols, static_cast<std::int64_t>(cellCount(hGrid))), g.ArrLastCol,
                                g.ArrLastRow, top);
+    CellWriter out(hGrid);
     std::string text;
     for (const ArrayWrite& w : fill.writes) {
-        text.assign(1, ' ');
-        std::string_view e = arr.at(w.col, w.row);
-        text.append(e.data(), e.size());
-        SetWindowTextA(item(grid, w.cellId), text.c_str());
+        text.clear();
+        if (!w.blank) {
+            text.assign(1, ' ');
+            std::string_view e = arr.at(w.col, w.row);
+            text.append(e.data(), e.size());
+        }
+        out.write(w.cellId, text);
     }
     if (redrawLines && fill.allRows) drawLines(hGrid);
 }
@@ -443,22 +520,25 @@ void selectColours(HWND grid, const ListViewCell& c, const ListViewDef& g) {
 void rebuildRowTexts(std::int32_t hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
-    auto& s = state();
-    s.RowTexts.assign(static_cast<std::size_t>(std::max(g->Cols, 0)) + 1, std::string());
+    Selection& sel = selection(hGrid);
+    sel.RowTexts.assign(static_cast<std::size_t>(std::max(g->Cols, 0)) + 1, std::string());
     HWND grid = asWindow(hGrid);
     std::size_t k = 0;
     for (const ListViewCell& c : tables().cells) {
-        if (c.hGrid != hGrid || c.Row != s.SelRow) continue;
-        if (k == s.RowTexts.size()) s.RowTexts.emplace_back();
-        s.RowTexts[k++] = windowText(item(grid, c.CtlId));
+        if (c.hGrid != hGrid || c.Row != sel.SelRow) continue;
+        if (k == sel.RowTexts.size()) sel.RowTexts.emplace_back();
+        sel.RowTexts[k++] = windowText(item(grid, c.CtlId));
     }
 }
 
+// Each grid restores and colours only its own rows: a selection in one grid
+// never touches another.
 void onClick(HWND h, std::int32_t hGrid, int id) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
-    auto& s = state();
-    std::int32_t old = s.SelRow, r = 0;
+    state().keyGrid = hGrid;
+    Selection& sel = selection(hGrid);
+    std::int32_t old = sel.SelRow, r = 0;
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid) continue;
         if (c.CtlId == id) {
@@ -467,11 +547,11 @@ void onClick(HWND h, std::int32_t hGrid, int id) {
         }
         if (c.Row == old) restoreColours(h, c, *g);
     }
-    s.SelRow = r;
+    sel.SelRow = r;
     for (const ListViewCell& c : tables().cells)
         if (c.hGrid == hGrid && c.Row == r) selectColours(h, c, *g);
-    setAction(hGrid, 1, s.SelRow);
-    if (s.SelRow == 0) return;
+    setAction(hGrid, 1, r);
+    if (r == 0) return;
     rebuildRowTexts(hGrid);
     drawLines(hGrid);
 }
@@ -481,12 +561,24 @@ void onCellCommand(HWND h, std::int32_t hGrid, int id, int notification) {
         std::size_t pos = tables().findCellById(hGrid, id);
         if (pos) {
             ListViewCell c = tables().cellAt(pos);
+            state().keyGrid = hGrid;
             setAction(hGrid, 2, c.Row);
             editCell(hGrid, c.Row, c.Col, 1);
             return;
         }
     }
     onClick(h, hGrid, id);
+}
+
+bool editorOpen() {
+    HWND e = state().editor;
+    return e && IsWindow(e) && IsWindowVisible(e);
+}
+
+void closeEditor() {
+    auto& s = state();
+    if (s.editor && IsWindow(s.editor)) DestroyWindow(s.editor);
+    s.editor = nullptr;
 }
 
 void onEditChange(HWND h, std::int32_t hGrid, HWND edit) {
@@ -500,6 +592,9 @@ void onEditChange(HWND h, std::int32_t hGrid, HWND edit) {
     ShowWindow(edit, SW_HIDE);
     SetWindowLongPtrA(edit, GWLP_ID, 0);
     PostMessageA(h, kDestroyEdit, 0, reinterpret_cast<LPARAM>(edit));
+    if (s.editor == edit) s.editor = nullptr;
+    // This Enter is the commit's: the timer does not report it as an Enter of its own.
+    s.enterTaken = true;
     auto& t = tables();
     std::size_t pos = s.EditCell;
     if (pos == 0 || pos > t.cells.size() || t.cellAt(pos).hGrid != s.editGrid || t.cellAt(pos).CtlId != s.editId)
@@ -517,15 +612,18 @@ void onEditChange(HWND h, std::int32_t hGrid, HWND edit) {
 void onScroll(HWND h, std::int32_t hGrid, WPARAM wp) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
-    std::int32_t t = g->TopIndex;
+    // The first row stays on the data: 0 up to the last row's index.
+    std::int32_t last = lastDataRow(*g);
+    std::int32_t t = clampTop(g->TopIndex, last);
     std::int32_t code = LOWORD(wp);
     if (code == EndScroll) {
-        if (g->RsSlot > 0 && g->TotalRows > 0 && slotExists(g->RsSlot))
+        if (refillsFromRecords(*g))
             RECORDSETREFILL(g->RsSlot, t, hGrid);
         else if (g->ArrLastRow != 0)
             ARRAYREFILL(*g, t);
     } else {
-        ScrollMove m = scrollMove(code, t, g->Rows, g->TotalRows, HIWORD(wp));
+        DataArea area = dataArea(g->Cols, g->Rows, g->HeaderRow != 0);
+        ScrollMove m = scrollMove(code, t, area.rows, g->TotalRows, last, HIWORD(wp));
         if (m.code != 0) {
             t = m.top;
             state().action.Code = m.code;
@@ -550,47 +648,62 @@ void clickRow(HWND h, std::int32_t hGrid, std::int32_t row) {
     }
 }
 
+// Keys belong to the grid the user is in: the one created, clicked or focused
+// last, while the window it stands in is the active one (a grid made a child
+// keeps its popup style, so it or a sibling grid may be active itself: the
+// window that counts is the top-level one they share) and no editor is taking
+// the keys.
+bool readsKeys(HWND h, std::int32_t hGrid) {
+    if (state().keyGrid != hGrid || editorOpen()) return false;
+    HWND front = GetForegroundWindow();
+    return front && GetAncestor(front, GA_ROOT) == GetAncestor(h, GA_ROOT);
+}
+
 void onTimer(HWND h, std::int32_t hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
-    const std::int32_t t = g->TopIndex, total = g->TotalRows, rows = g->Rows;
     auto& s = state();
-    if (keyDown(VK_RBUTTON)) setAction(hGrid, 3, s.SelRow);
+    if (s.enterTaken && !keyDown(VK_RETURN)) s.enterTaken = false;
+    if (!readsKeys(h, hGrid)) return;
+    const std::int32_t t = g->TopIndex, last = lastDataRow(*g);
+    const std::int32_t page = dataArea(g->Cols, g->Rows, g->HeaderRow != 0).rows;
+    Selection& sel = selection(hGrid);
+    if (keyDown(VK_RBUTTON)) setAction(hGrid, 3, sel.SelRow);
     if (keyDown(VK_SHIFT)) {
         if (keyDown(VK_DOWN)) {
-            clickRow(h, hGrid, s.SelRow + 1);
+            clickRow(h, hGrid, sel.SelRow + 1);
             s.action.Code = 6;
-            s.action.Value = s.SelRow + 1;
+            s.action.Value = selection(hGrid).SelRow + 1;
         }
         if (keyDown(VK_UP)) {
-            clickRow(h, hGrid, s.SelRow - 1);
+            clickRow(h, hGrid, selection(hGrid).SelRow - 1);
             s.action.Code = 5;
-            s.action.Value = s.SelRow - 1;
+            s.action.Value = selection(hGrid).SelRow - 1;
         }
         return;
     }
     if (keyDown(VK_DOWN)) {
-        if (t >= total) return;
+        if (t >= last) return;
         scroll(h, LineDown);
         scroll(h, EndScroll);
     }
     if (keyDown(VK_UP)) {
-        if (t <= 1) return;
+        if (t <= 0) return;
         scroll(h, LineUp);
         scroll(h, EndScroll);
     }
     if (keyDown(VK_NEXT)) {
-        if (t >= total) return;
+        if (t >= last) return;
         scroll(h, PageDown);
         scroll(h, EndScroll);
     }
     if (keyDown(VK_PRIOR)) {
-        if (t <= 1) return;
+        if (t <= 0) return;
         scroll(h, PageUp);
         scroll(h, EndScroll);
     }
     if (keyDown(VK_END)) {
-        if ((g = tables().findGrid(hGrid))) g->TopIndex = endTop(g->TotalRows, rows);
+        if ((g = tables().findGrid(hGrid))) g->TopIndex = endTop(lastDataRow(*g), page);
         scroll(h, EndScroll);
         if ((g = tables().findGrid(hGrid))) setAction(hGrid, 10, g->TotalRows);
     }
@@ -599,9 +712,10 @@ void onTimer(HWND h, std::int32_t hGrid) {
         scroll(h, EndScroll);
         setAction(hGrid, 9, 1);
     }
-    if (keyDown(VK_RETURN)) {
-        setAction(hGrid, 16, s.SelRow);
-        if (s.SelRow != 0) rebuildRowTexts(hGrid);
+    if (keyDown(VK_RETURN) && !s.enterTaken) {
+        std::int32_t row = selection(hGrid).SelRow;
+        setAction(hGrid, 16, row);
+        if (row != 0) rebuildRowTexts(hGrid);
     }
 }
 
@@ -637,6 +751,10 @@ INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_VSCROLL: onScroll(h, hGrid, wp); return TRUE;
         case WM_TIMER: onTimer(h, hGrid); return TRUE;
+        case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+            state().keyGrid = hGrid;  // a click on the grid's ground, frame or bar: the user is here
+            return FALSE;
         case WM_COMMAND: {
             int code = HIWORD(wp);
             if (code == STN_CLICKED || code == STN_DBLCLK) {
@@ -678,8 +796,36 @@ std::optional<BorderStyle> borderStyle(std::int32_t border) {
 
 // ---- creation and cells -------------------------------------------------------------
 
+// Rows that stand wholly inside the client area, counted as the cells will be
+// placed: row k at k times a cell's measured height, one cell high. Counting
+// stops past `limit`.
+std::int32_t rowsInClient(HWND h, std::int32_t fontSize, std::int32_t step, std::int32_t limit) {
+    RECT client;
+    if (!GetClientRect(h, &client)) return 0;
+    std::int32_t heightPx = units::toPixels(h, 0, 0, 0, fontSize).bottom;
+    if (fontSize <= 0) return 0;
+    if (heightPx <= 0 || step <= 0) {
+        // Rows too thin to place one below the other: as many as the units hold.
+        RECT thousand = units::toPixels(h, 0, 0, 1000, 1000);
+        return std::min(rowsThatFit(units::fromPixels(client.bottom, thousand.bottom), fontSize), limit);
+    }
+    std::int32_t rows = 0;
+    while (rows < limit) {
+        std::int64_t y = static_cast<std::int64_t>(rows) * step;
+        if (y > 0x7FFFFFFF) break;
+        std::int32_t top = units::toPixels(h, 0, static_cast<std::int32_t>(y), 0, 0).top;
+        if (static_cast<std::int64_t>(top) + heightPx > client.bottom) break;
+        ++rows;
+    }
+    return rows;
+}
+
 std::int32_t createGrid(const ListViewDef& def) {
     ListViewDef g = def;
+    // What loading and scrolling keep starts afresh: a record reused from another
+    // grid, or holding garbage, would otherwise send the first scroll to a wild
+    // array address or a slot that is not this grid's.
+    g.Rows = g.TotalRows = g.TopIndex = g.RsSlot = g.ArrRef = g.ArrLastCol = g.ArrLastRow = 0;
     // A VB fixed-length string arrives padded with spaces: the face is trimmed.
     std::string face(trimSpaces(field(g.FontName)));
     if (face.empty()) face = "Arial";
@@ -714,17 +860,26 @@ std::int32_t createGrid(const ListViewDef& def) {
     std::int32_t hGrid = asLong(h);
     g.hGrid = hGrid;
 
-    // A layout that cannot be held (an absurd Cols) leaves neither the window nor
-    // any of its cells behind: the caller gets 0.
+    // A layout that cannot be held (more windows than the bound, an absurd Cols)
+    // leaves neither the window nor any of its cells behind: the caller gets 0.
+    // The window is still hidden, so nothing was shown.
     try {
         units::Size size = units::measure(h, h);
-        std::int32_t rows = rowsThatFit(size.height, g.FontSize);
+        RECT thousand = units::toPixels(h, 0, 0, 1000, 1000);
+        // Every row is as high as a cell measures, so row k + 1 stands at k times that.
+        std::int32_t step = units::fromPixels(units::toPixels(h, 0, 0, 0, g.FontSize).bottom, thousand.bottom);
+        std::int32_t rows = rowsInClient(h, g.FontSize, step, static_cast<std::int32_t>(kMaxWindows) + 1);
+        if (windowCount(rows, g.Cols, g.VLines != 0, g.HLines != 0) > kMaxWindows) {
+            DestroyWindow(h);
+            vb::fpuReset();
+            return 0;
+        }
         std::vector<Span> spans = columnSpans(g.Cols, field(g.ColWidths), g.Width, size.width);
         auto& cells = tables().cells;
-        std::int32_t id = 0, y = 0;
+        std::int32_t id = 0;
         bool full = false;
         for (std::int32_t k = 1; k <= rows && !full; ++k) {
-            HWND last = nullptr;
+            std::int32_t y = static_cast<std::int32_t>(static_cast<std::int64_t>(k - 1) * step);
             for (std::size_t l = 0; l < spans.size(); ++l) {
                 ListViewCell c{};
                 c.hGrid = hGrid;
@@ -738,14 +893,12 @@ std::int32_t createGrid(const ListViewDef& def) {
                 c.X = spans[l].x;
                 c.Width = spans[l].width;
                 c.Height = g.FontSize;
-                last = makeCell(h, c, "", SS_NOTIFY);
-                if (!last) {
+                if (!makeCell(h, c, "", SS_NOTIFY)) {
                     full = true;  // out of windows: the cells made so far are the grid
                     break;
                 }
                 cells.push_back(c);
             }
-            if (last) y = static_cast<std::int32_t>(static_cast<std::int64_t>(k) * units::measure(h, last).height);
         }
         g.Rows = rows;
         tables().grids.push_back(g);
@@ -754,13 +907,19 @@ std::int32_t createGrid(const ListViewDef& def) {
         DestroyWindow(h);
         throw;
     }
+    auto& s = state();
+    s.selections[hGrid] = Selection{};  // a handle may come back after its grid was closed
+    s.keyGrid = hGrid;
     DRAWCOLUMNLINES(tables().grids.back());
     DRAWROWLINES(tables().grids.back());
-    ShowWindow(h, SW_SHOW);
     if (g.AsChild != 0) {
+        // Made a child before it is first shown: a top-level window shown and then
+        // reparented is hidden on the way, and Wine waits for a window manager to
+        // confirm each such change (2 s under a bare X server).
         SetParent(h, owner);
-        SetWindowPos(h, nullptr, g.Left, g.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(h, nullptr, g.Left, g.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    ShowWindow(h, SW_SHOW);
     SetTimer(h, 0, 100, gridTick);
     vb::fpuReset();
     return hGrid;
@@ -835,8 +994,12 @@ void deleteGrid(std::int32_t hGrid) {
     if (!tables().findGrid(hGrid)) return;
     HWND h = asWindow(hGrid);
     if (HWND owner = GetWindow(h, GW_OWNER)) EnableWindow(owner, TRUE);
+    auto& s = state();
+    if (s.editor && GetParent(s.editor) == h) s.editor = nullptr;  // goes with the grid
     DestroyWindow(h);
     tables().removeGrid(hGrid);
+    s.selections.erase(hGrid);
+    if (s.keyGrid == hGrid) s.keyGrid = 0;
     vb::fpuReset();
 }
 
@@ -847,6 +1010,8 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
     std::size_t pos = t.findCell(hGrid, row, col);
     if (!pos) return;
     auto& s = state();
+    // One editor at a time: an open one is dropped, uncommitted, for the new one.
+    closeEditor();
     ListViewCell c = t.cellAt(pos);
     s.EditCell = pos;
     s.editGrid = hGrid;
@@ -858,10 +1023,12 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
     std::int32_t height = (cellWindow ? units::measure(grid, cellWindow).height : 0) + 2;
     std::string stored(field(c.Text));
     // ES_AUTOVSCROLL: an edit one line high takes the Enter that commits it; without
-    // it the line break would be refused and never reach the committed text.
+    // it the line break would be refused and never reach the committed text. The
+    // thin border tells the editor from the cells around it.
     HWND edit = makeChild("EDIT", grid, id, stored.c_str(), units::toPixels(grid, c.X - 2, c.Y - 1, c.Width, height),
-                          WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE | ES_AUTOVSCROLL);
+                          WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER);
     if (edit) SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    s.editor = edit;
     setAction(hGrid, 18, 0);
     if (edit && useWindowText != 0) SetWindowTextA(edit, current.c_str());
     if (edit) SetFocus(edit);
@@ -871,19 +1038,20 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
 ListViewAction lastAction() { return state().action; }
 
 void selectedTexts(SAFEARRAY** texts, std::int32_t hGrid) {
-    auto& s = state();
     ListViewDef* g = tables().findGrid(hGrid);
-    if (s.SelRow == 0 || !g) return;
+    const Selection* sel = findSelection(hGrid);
+    if (!g || !sel || sel->SelRow == 0) return;
     vb::ArrayView view = vb::array<BSTR>(texts);
     if (!view) return;
     // k runs 0 to Cols, limited to what the array holds and what the row has.
     std::int64_t first = std::max<std::int64_t>(0, view.lower());
-    std::int64_t last = std::min<std::int64_t>({g->Cols, view.upper(), static_cast<std::int64_t>(s.RowTexts.size()) - 1});
-    for (std::int64_t k = first; k <= last; ++k) view.storeText(k, s.RowTexts[static_cast<std::size_t>(k)]);
+    std::int64_t last = std::min<std::int64_t>({g->Cols, view.upper(), static_cast<std::int64_t>(sel->RowTexts.size()) - 1});
+    for (std::int64_t k = first; k <= last; ++k) view.storeText(k, sel->RowTexts[static_cast<std::size_t>(k)]);
 }
 
 void focusGrid(std::int32_t hGrid) {
     if (!tables().findGrid(hGrid)) return;
+    state().keyGrid = hGrid;
     SetFocus(item(asWindow(hGrid), 1));
 }
 
@@ -904,25 +1072,25 @@ void loadRecordset(VARIANT* recordset, std::int32_t hGrid) {
         if (clone) clone->Release();
         return;
     }
-    auto& s = slots();
-    if (slotExists(g->RsSlot)) {
-        IDispatch*& slot = s[static_cast<std::size_t>(g->RsSlot) - 1];
-        if (slot) slot->Release();
-        slot = clone;
+    if (Slot* slot = slotOf(g->RsSlot)) {
+        if (slot->clone) slot->clone->Release();
+        slot->clone = clone;
     } else {
         // 0 hands out a new slot; a negative one, or one never handed out, counts as 0.
-        s.push_back(clone);
-        g->RsSlot = static_cast<std::int32_t>(s.size());
+        slots().push_back({clone, 0});
+        g->RsSlot = static_cast<std::int32_t>(slots().size());
     }
-    pointWorkingAt(slotClone(g->RsSlot));
+    std::int32_t slot = g->RsSlot;
+    pointWorkingAt(clone);
     call(working(), L"MOVELAST", DISPATCH_METHOD, nullptr, 0, nullptr);
     Var count;
     call(working(), L"RECORDCOUNT", DISPATCH_PROPERTYGET, nullptr, 0, count.reset());
     std::int32_t n = units::roundToLong(asDouble(count.v));
     call(working(), L"MOVEFIRST", DISPATCH_METHOD, nullptr, 0, nullptr);
+    if (Slot* kept = slotOf(slot)) kept->records = std::max(n, 0);
     if ((g = tables().findGrid(hGrid))) g->TotalRows = n;
     setAction(hGrid, 17, n);
-    fillFromRecords(hGrid);
+    fillFromRecords(hGrid, 0, std::max(n, 0));
 }
 
 void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, std::int32_t hGrid) {
