@@ -41,10 +41,38 @@ std::optional<BorderStyle> borderStyle(std::int32_t border) {
     }
 }
 
+// Rows that stand wholly inside the client area, counted as the cells will be
+// placed: row k at k times a cell's measured height, one cell high. Counting
+// stops past `limit`.
+std::int32_t rowsInClient(HWND h, std::int32_t fontSize, std::int32_t step, std::int32_t limit) {
+    RECT client;
+    if (!GetClientRect(h, &client)) return 0;
+    std::int32_t heightPx = units::toPixels(h, 0, 0, 0, fontSize).bottom;
+    if (fontSize <= 0) return 0;
+    if (heightPx <= 0 || step <= 0) {
+        // Rows too thin to place one below the other: as many as the units hold.
+        RECT thousand = units::toPixels(h, 0, 0, 1000, 1000);
+        return std::min(rowsThatFit(units::fromPixels(client.bottom, thousand.bottom), fontSize), limit);
+    }
+    std::int32_t rows = 0;
+    while (rows < limit) {
+        std::int64_t y = static_cast<std::int64_t>(rows) * step;
+        if (y > 0x7FFFFFFF) break;
+        std::int32_t top = units::toPixels(h, 0, static_cast<std::int32_t>(y), 0, 0).top;
+        if (static_cast<std::int64_t>(top) + heightPx > client.bottom) break;
+        ++rows;
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::int32_t createGrid(const ListViewDef& def) {
     ListViewDef g = def;
+    // What loading and scrolling keep starts afresh: a record reused from another
+    // grid, or holding garbage, would otherwise send the first scroll to a wild
+    // array address or a slot that is not this grid's.
+    g.Rows = g.TotalRows = g.TopIndex = g.RsSlot = g.ArrRef = g.ArrLastCol = g.ArrLastRow = 0;
     // A VB fixed-length string arrives padded with spaces: the face is trimmed.
     std::string face(trimSpaces(field(g.FontName)));
     if (face.empty()) face = "Arial";
@@ -79,17 +107,26 @@ std::int32_t createGrid(const ListViewDef& def) {
     std::int32_t hGrid = asLong(h);
     g.hGrid = hGrid;
 
-    // A layout that cannot be held (an absurd Cols) leaves neither the window nor
-    // any of its cells behind: the caller gets 0.
+    // A layout that cannot be held (more windows than the bound, an absurd Cols)
+    // leaves neither the window nor any of its cells behind: the caller gets 0.
+    // The window is still hidden, so nothing was shown.
     try {
         units::Size size = units::measure(h, h);
-        std::int32_t rows = rowsThatFit(size.height, g.FontSize);
+        RECT thousand = units::toPixels(h, 0, 0, 1000, 1000);
+        // Every row is as high as a cell measures, so row k + 1 stands at k times that.
+        std::int32_t step = units::fromPixels(units::toPixels(h, 0, 0, 0, g.FontSize).bottom, thousand.bottom);
+        std::int32_t rows = rowsInClient(h, g.FontSize, step, static_cast<std::int32_t>(kMaxWindows) + 1);
+        if (windowCount(rows, g.Cols, g.VLines != 0, g.HLines != 0) > kMaxWindows) {
+            DestroyWindow(h);
+            vb::fpuReset();
+            return 0;
+        }
         std::vector<Span> spans = columnSpans(g.Cols, field(g.ColWidths), g.Width, size.width);
         auto& cells = tables().cells;
-        std::int32_t id = 0, y = 0;
+        std::int32_t id = 0;
         bool full = false;
         for (std::int32_t k = 1; k <= rows && !full; ++k) {
-            HWND last = nullptr;
+            std::int32_t y = static_cast<std::int32_t>(static_cast<std::int64_t>(k - 1) * step);
             for (std::size_t l = 0; l < spans.size(); ++l) {
                 ListViewCell c{};
                 c.hGrid = hGrid;
@@ -103,14 +140,12 @@ std::int32_t createGrid(const ListViewDef& def) {
                 c.X = spans[l].x;
                 c.Width = spans[l].width;
                 c.Height = g.FontSize;
-                last = makeCell(h, c, "", SS_NOTIFY);
-                if (!last) {
+                if (!makeCell(h, c, "", SS_NOTIFY)) {
                     full = true;  // out of windows: the cells made so far are the grid
                     break;
                 }
                 cells.push_back(c);
             }
-            if (last) y = static_cast<std::int32_t>(static_cast<std::int64_t>(k) * units::measure(h, last).height);
         }
         g.Rows = rows;
         tables().grids.push_back(g);
@@ -119,13 +154,19 @@ std::int32_t createGrid(const ListViewDef& def) {
         DestroyWindow(h);
         throw;
     }
+    auto& s = state();
+    s.selections[hGrid] = Selection{};  // a handle may come back after its grid was closed
+    s.keyGrid = hGrid;
     DRAWCOLUMNLINES(tables().grids.back());
     DRAWROWLINES(tables().grids.back());
-    ShowWindow(h, SW_SHOW);
     if (g.AsChild != 0) {
+        // Made a child before it is first shown: a top-level window shown and then
+        // reparented is hidden on the way, and Wine waits for a window manager to
+        // confirm each such change (2 s under a bare X server).
         SetParent(h, owner);
-        SetWindowPos(h, nullptr, g.Left, g.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(h, nullptr, g.Left, g.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    ShowWindow(h, SW_SHOW);
     SetTimer(h, 0, 100, gridTick);
     vb::fpuReset();
     return hGrid;
@@ -200,8 +241,12 @@ void deleteGrid(std::int32_t hGrid) {
     if (!tables().findGrid(hGrid)) return;
     HWND h = asWindow(hGrid);
     if (HWND owner = GetWindow(h, GW_OWNER)) EnableWindow(owner, TRUE);
+    auto& s = state();
+    if (s.editor && GetParent(s.editor) == h) s.editor = nullptr;  // goes with the grid
     DestroyWindow(h);
     tables().removeGrid(hGrid);
+    s.selections.erase(hGrid);
+    if (s.keyGrid == hGrid) s.keyGrid = 0;
     vb::fpuReset();
 }
 
@@ -210,6 +255,8 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
     std::size_t pos = t.findCell(hGrid, row, col);
     if (!pos) return;
     auto& s = state();
+    // One editor at a time: an open one is dropped, uncommitted, for the new one.
+    closeEditor();
     ListViewCell c = t.cellAt(pos);
     s.EditCell = pos;
     s.editGrid = hGrid;
@@ -221,10 +268,12 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
     std::int32_t height = (cellWindow ? units::measure(grid, cellWindow).height : 0) + 2;
     std::string stored(field(c.Text));
     // ES_AUTOVSCROLL: an edit one line high takes the Enter that commits it; without
-    // it the line break would be refused and never reach the committed text.
+    // it the line break would be refused and never reach the committed text. The
+    // thin border tells the editor from the cells around it.
     HWND edit = makeChild("EDIT", grid, id, stored.c_str(), units::toPixels(grid, c.X - 2, c.Y - 1, c.Width, height),
-                          WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE | ES_AUTOVSCROLL);
+                          WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER);
     if (edit) SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    s.editor = edit;
     setAction(hGrid, 18, 0);
     if (edit && useWindowText != 0) SetWindowTextA(edit, current.c_str());
     if (edit) SetFocus(edit);

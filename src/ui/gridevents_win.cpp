@@ -17,6 +17,12 @@ namespace {
 
 constexpr UINT kDestroyEdit = WM_APP + 0x5A1;  // an edit closes after its own notification
 
+const Selection* findSelection(std::int32_t hGrid) {
+    auto& all = state().selections;
+    auto it = all.find(hGrid);
+    return it == all.end() ? nullptr : &it->second;
+}
+
 bool keyDown(int vk) { return GetAsyncKeyState(vk) != 0; }
 
 void restoreColours(HWND grid, const ListViewCell& c, const ListViewDef& g) {
@@ -33,22 +39,25 @@ void selectColours(HWND grid, const ListViewCell& c, const ListViewDef& g) {
 void rebuildRowTexts(std::int32_t hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
-    auto& s = state();
-    s.RowTexts.assign(static_cast<std::size_t>(std::max(g->Cols, 0)) + 1, std::string());
+    Selection& sel = selection(hGrid);
+    sel.RowTexts.assign(static_cast<std::size_t>(std::max(g->Cols, 0)) + 1, std::string());
     HWND grid = asWindow(hGrid);
     std::size_t k = 0;
     for (const ListViewCell& c : tables().cells) {
-        if (c.hGrid != hGrid || c.Row != s.SelRow) continue;
-        if (k == s.RowTexts.size()) s.RowTexts.emplace_back();
-        s.RowTexts[k++] = windowText(item(grid, c.CtlId));
+        if (c.hGrid != hGrid || c.Row != sel.SelRow) continue;
+        if (k == sel.RowTexts.size()) sel.RowTexts.emplace_back();
+        sel.RowTexts[k++] = windowText(item(grid, c.CtlId));
     }
 }
 
+// Each grid restores and colours only its own rows: a selection in one grid
+// never touches another.
 void onClick(HWND h, std::int32_t hGrid, int id) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
-    auto& s = state();
-    std::int32_t old = s.SelRow, r = 0;
+    state().keyGrid = hGrid;
+    Selection& sel = selection(hGrid);
+    std::int32_t old = sel.SelRow, r = 0;
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid) continue;
         if (c.CtlId == id) {
@@ -57,11 +66,11 @@ void onClick(HWND h, std::int32_t hGrid, int id) {
         }
         if (c.Row == old) restoreColours(h, c, *g);
     }
-    s.SelRow = r;
+    sel.SelRow = r;
     for (const ListViewCell& c : tables().cells)
         if (c.hGrid == hGrid && c.Row == r) selectColours(h, c, *g);
-    setAction(hGrid, 1, s.SelRow);
-    if (s.SelRow == 0) return;
+    setAction(hGrid, 1, r);
+    if (r == 0) return;
     rebuildRowTexts(hGrid);
     drawLines(hGrid);
 }
@@ -71,12 +80,18 @@ void onCellCommand(HWND h, std::int32_t hGrid, int id, int notification) {
         std::size_t pos = tables().findCellById(hGrid, id);
         if (pos) {
             ListViewCell c = tables().cellAt(pos);
+            state().keyGrid = hGrid;
             setAction(hGrid, 2, c.Row);
             editCell(hGrid, c.Row, c.Col, 1);
             return;
         }
     }
     onClick(h, hGrid, id);
+}
+
+bool editorOpen() {
+    HWND e = state().editor;
+    return e && IsWindow(e) && IsWindowVisible(e);
 }
 
 void onEditChange(HWND h, std::int32_t hGrid, HWND edit) {
@@ -90,6 +105,9 @@ void onEditChange(HWND h, std::int32_t hGrid, HWND edit) {
     ShowWindow(edit, SW_HIDE);
     SetWindowLongPtrA(edit, GWLP_ID, 0);
     PostMessageA(h, kDestroyEdit, 0, reinterpret_cast<LPARAM>(edit));
+    if (s.editor == edit) s.editor = nullptr;
+    // This Enter is the commit's: the timer does not report it as an Enter of its own.
+    s.enterTaken = true;
     auto& t = tables();
     std::size_t pos = s.EditCell;
     if (pos == 0 || pos > t.cells.size() || t.cellAt(pos).hGrid != s.editGrid || t.cellAt(pos).CtlId != s.editId)
@@ -107,15 +125,18 @@ void onEditChange(HWND h, std::int32_t hGrid, HWND edit) {
 void onScroll(HWND h, std::int32_t hGrid, WPARAM wp) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
-    std::int32_t t = g->TopIndex;
+    // The first row stays on the data: 0 up to the last row's index.
+    std::int32_t last = lastDataRow(*g);
+    std::int32_t t = clampTop(g->TopIndex, last);
     std::int32_t code = LOWORD(wp);
     if (code == EndScroll) {
-        if (g->RsSlot > 0 && g->TotalRows > 0 && slotExists(g->RsSlot))
+        if (refillsFromRecords(*g))
             RECORDSETREFILL(g->RsSlot, t, hGrid);
         else if (g->ArrLastRow != 0)
             ARRAYREFILL(*g, t);
     } else {
-        ScrollMove m = scrollMove(code, t, g->Rows, g->TotalRows, HIWORD(wp));
+        DataArea area = dataArea(g->Cols, g->Rows, g->HeaderRow != 0);
+        ScrollMove m = scrollMove(code, t, area.rows, g->TotalRows, last, HIWORD(wp));
         if (m.code != 0) {
             t = m.top;
             state().action.Code = m.code;
@@ -140,6 +161,17 @@ void clickRow(HWND h, std::int32_t hGrid, std::int32_t row) {
     }
 }
 
+// Keys belong to the grid the user is in: the one created, clicked or focused
+// last, while the window it stands in is the active one (a grid made a child
+// keeps its popup style, so it or a sibling grid may be active itself: the
+// window that counts is the top-level one they share) and no editor is taking
+// the keys.
+bool readsKeys(HWND h, std::int32_t hGrid) {
+    if (state().keyGrid != hGrid || editorOpen()) return false;
+    HWND front = GetForegroundWindow();
+    return front && GetAncestor(front, GA_ROOT) == GetAncestor(h, GA_ROOT);
+}
+
 // With Shift, Down and Up move the selection by a row: a click on that row.
 struct SelectKey {
     int vk;
@@ -160,26 +192,30 @@ constexpr ScrollKey kScrollKeys[] = {
 void onTimer(HWND h, std::int32_t hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
-    const std::int32_t t = g->TopIndex, total = g->TotalRows, rows = g->Rows;
     auto& s = state();
-    if (keyDown(VK_RBUTTON)) setAction(hGrid, 3, s.SelRow);
+    if (s.enterTaken && !keyDown(VK_RETURN)) s.enterTaken = false;
+    if (!readsKeys(h, hGrid)) return;
+    const std::int32_t t = g->TopIndex, last = lastDataRow(*g);
+    const std::int32_t page = dataArea(g->Cols, g->Rows, g->HeaderRow != 0).rows;
+    Selection& sel = selection(hGrid);
+    if (keyDown(VK_RBUTTON)) setAction(hGrid, 3, sel.SelRow);
     if (keyDown(VK_SHIFT)) {
         for (const SelectKey& k : kSelectKeys) {
             if (!keyDown(k.vk)) continue;
-            clickRow(h, hGrid, s.SelRow + k.step);
+            clickRow(h, hGrid, sel.SelRow + k.step);
             s.action.Code = k.code;
-            s.action.Value = s.SelRow + k.step;  // SelRow as the click has left it
+            s.action.Value = sel.SelRow + k.step;  // SelRow as the click has left it
         }
         return;
     }
     for (const ScrollKey& k : kScrollKeys) {
         if (!keyDown(k.vk)) continue;
-        if (k.towardEnd ? t >= total : t <= 1) return;
+        if (k.towardEnd ? t >= last : t <= 0) return;
         scroll(h, k.code);
         scroll(h, EndScroll);
     }
     if (keyDown(VK_END)) {
-        if ((g = tables().findGrid(hGrid))) g->TopIndex = endTop(g->TotalRows, rows);
+        if ((g = tables().findGrid(hGrid))) g->TopIndex = endTop(lastDataRow(*g), page);
         scroll(h, EndScroll);
         if ((g = tables().findGrid(hGrid))) setAction(hGrid, 10, g->TotalRows);
     }
@@ -188,9 +224,10 @@ void onTimer(HWND h, std::int32_t hGrid) {
         scroll(h, EndScroll);
         setAction(hGrid, 9, 1);
     }
-    if (keyDown(VK_RETURN)) {
-        setAction(hGrid, 16, s.SelRow);
-        if (s.SelRow != 0) rebuildRowTexts(hGrid);
+    if (keyDown(VK_RETURN) && !s.enterTaken) {
+        std::int32_t row = selection(hGrid).SelRow;
+        setAction(hGrid, 16, row);
+        if (row != 0) rebuildRowTexts(hGrid);
     }
 }
 
@@ -201,7 +238,15 @@ Interaction& state() {
     return s;
 }
 
+Selection& selection(std::int32_t hGrid) { return state().selections[hGrid]; }
+
 void setAction(std::int32_t h, std::int32_t code, std::int32_t value) { state().action = {h, code, value}; }
+
+void closeEditor() {
+    auto& s = state();
+    if (s.editor && IsWindow(s.editor)) DestroyWindow(s.editor);
+    s.editor = nullptr;
+}
 
 INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     std::int32_t hGrid = asLong(h);
@@ -235,6 +280,10 @@ INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_VSCROLL: onScroll(h, hGrid, wp); return TRUE;
         case WM_TIMER: onTimer(h, hGrid); return TRUE;
+        case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+            state().keyGrid = hGrid;  // a click on the grid's ground, frame or bar: the user is here
+            return FALSE;
         case WM_COMMAND: {
             int code = HIWORD(wp);
             if (code == STN_CLICKED || code == STN_DBLCLK) {
@@ -256,19 +305,20 @@ void CALLBACK gridTick(HWND h, UINT, UINT_PTR, DWORD) { SendMessageA(h, WM_TIMER
 ListViewAction lastAction() { return state().action; }
 
 void selectedTexts(SAFEARRAY** texts, std::int32_t hGrid) {
-    auto& s = state();
     ListViewDef* g = tables().findGrid(hGrid);
-    if (s.SelRow == 0 || !g) return;
+    const Selection* sel = findSelection(hGrid);
+    if (!g || !sel || sel->SelRow == 0) return;
     vb::ArrayView view = vb::array<BSTR>(texts);
     if (!view) return;
     // k runs 0 to Cols, limited to what the array holds and what the row has.
     std::int64_t first = std::max<std::int64_t>(0, view.lower());
-    std::int64_t last = std::min<std::int64_t>({g->Cols, view.upper(), static_cast<std::int64_t>(s.RowTexts.size()) - 1});
-    for (std::int64_t k = first; k <= last; ++k) view.storeText(k, s.RowTexts[static_cast<std::size_t>(k)]);
+    std::int64_t last = std::min<std::int64_t>({g->Cols, view.upper(), static_cast<std::int64_t>(sel->RowTexts.size()) - 1});
+    for (std::int64_t k = first; k <= last; ++k) view.storeText(k, sel->RowTexts[static_cast<std::size_t>(k)]);
 }
 
 void focusGrid(std::int32_t hGrid) {
     if (!tables().findGrid(hGrid)) return;
+    state().keyGrid = hGrid;
     SetFocus(item(asWindow(hGrid), 1));
 }
 

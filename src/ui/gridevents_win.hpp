@@ -8,25 +8,39 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/gridmodel.hpp"
 
 namespace zl::grid {
 
-// The interaction state shared by all grids.
+// What each grid keeps of its own: the selected row and the texts it showed.
+struct Selection {
+    std::int32_t SelRow = 0;
+    std::vector<std::string> RowTexts;
+};
+
+// The interaction state: one action record and one editor for the library, a
+// selection per grid.
 struct Interaction {
     ListViewAction action{};
-    std::int32_t SelRow = 0;
-    std::size_t EditCell = 0;           // cell-table position of the cell being edited
+    std::unordered_map<std::int32_t, Selection> selections;  // by hGrid
+    std::int32_t keyGrid = 0;  // the grid the user is in: created, clicked or focused last
+    std::size_t EditCell = 0;  // cell-table position of the cell being edited
     std::int32_t editGrid = 0, editId = 0;  // that cell's keys, in case the table moved meanwhile
+    HWND editor = nullptr;
+    bool enterTaken = false;  // the Enter that committed an edit, until it is let go
     std::int32_t ScrollPos = 0;
-    std::vector<std::string> RowTexts;
     std::string changeText, commitText;  // what the Value of codes 20 and 19 points at
 };
 
 Interaction& state();
 void setAction(std::int32_t h, std::int32_t code, std::int32_t value);
+// The selection of a grid, made empty when the grid has none yet.
+Selection& selection(std::int32_t hGrid);
+// Drops an open editor, uncommitted.
+void closeEditor();
 
 INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 // The grid's timer: every tick reads the keys.

@@ -24,6 +24,34 @@ namespace zl::grid {
 
 namespace {
 
+// Writes loaded texts into cell windows and into their records as well, so the
+// record holds what the cell shows (colouring a cell rebuilds its window from
+// the record). A grid's cells stand together in the table in identifier order,
+// so a cell is found from the grid's first one.
+class CellWriter {
+public:
+    explicit CellWriter(std::int32_t hGrid) : hGrid_(hGrid), grid_(asWindow(hGrid)) {
+        first_ = tables().findCellById(hGrid, 1);
+    }
+    void write(int id, const std::string& text) {
+        if (ListViewCell* c = cell(id)) setField(c->Text, text);
+        SetWindowTextA(item(grid_, id), text.c_str());
+    }
+
+private:
+    ListViewCell* cell(int id) {
+        auto& cells = tables().cells;
+        std::size_t p = first_ + static_cast<std::size_t>(id) - 1;
+        if (first_ && id >= 1 && p <= cells.size() && cells[p - 1].hGrid == hGrid_ && cells[p - 1].CtlId == id)
+            return &cells[p - 1];
+        std::size_t q = tables().findCellById(hGrid_, id);
+        return q ? &cells[q - 1] : nullptr;
+    }
+    std::int32_t hGrid_;
+    HWND grid_;
+    std::size_t first_ = 0;
+};
+
 // The object a VARIANT holds (directly, by reference, or inside a referenced
 // VARIANT), as the IDispatch it answers to.
 ComPtr<IDispatch> dispatchOf(const VARIANT* v, int depth = 0) {
@@ -42,12 +70,17 @@ ComPtr<IDispatch> dispatchOf(const VARIANT* v, int depth = 0) {
     return d;
 }
 
-// The recordset slots (clones kept for scrolling) and the working recordset,
-// each holding its reference. They live as long as the process: the holders
-// are never destroyed, so nothing is released at unload, when the host that
-// made the recordsets may be gone.
-std::vector<ComPtr<IDispatch>>& slots() {
-    static auto* s = new std::vector<ComPtr<IDispatch>>;
+// The recordset slots (clones kept for scrolling, with the number of records
+// each had when loaded) and the working recordset, each holding its reference.
+// They live as long as the process: the holders are never destroyed, so nothing
+// is released at unload, when the host that made the recordsets may be gone.
+struct Slot {
+    ComPtr<IDispatch> clone;
+    std::int32_t records = 0;
+};
+
+std::vector<Slot>& slots() {
+    static auto* s = new std::vector<Slot>;
     return *s;
 }
 
@@ -141,29 +174,34 @@ std::size_t cellCount(std::int32_t hGrid) {
     return static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [&](const ListViewCell& c) { return c.hGrid == hGrid; }));
 }
 
-// The data rows from the working recordset's current record on, one MOVENEXT per row.
-void fillFromRecords(std::int32_t hGrid) {
+// The data rows from record `top` on, the working recordset standing on it: one
+// MOVENEXT per row while a next record exists. Rows past the last record are
+// emptied; the recordset is never moved past it.
+void fillFromRecords(std::int32_t hGrid, std::int32_t top, std::int32_t records) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     DataArea area = dataArea(g->Cols, g->Rows, g->HeaderRow != 0);
     std::int32_t cols = g->Cols;
     std::int64_t lastId = static_cast<std::int64_t>(cellCount(hGrid));
-    HWND grid = asWindow(hGrid);
+    CellWriter out(hGrid);
     std::int64_t k = 0;
-    for (std::int32_t r = 1; r <= area.rows; ++r) {
+    for (std::int32_t r = 0; r < area.rows; ++r) {
         if (area.firstId + k >= lastId && cols > 0) break;  // no data cells left to write
+        std::int64_t record = static_cast<std::int64_t>(top) + r;
+        bool past = record >= records;
         for (std::int32_t f = 0; f < cols; ++f) {
             ++k;
-            if (auto text = fieldText(f)) SetWindowTextA(item(grid, static_cast<int>(area.firstId + k)), text->c_str());
+            int id = static_cast<int>(area.firstId + k);
+            if (past)
+                out.write(id, std::string());
+            else if (auto text = fieldText(f))
+                out.write(id, *text);
         }
-        call(working(), L"MOVENEXT", DISPATCH_METHOD, nullptr, 0, nullptr);
+        if (!past && record + 1 < records) call(working(), L"MOVENEXT", DISPATCH_METHOD, nullptr, 0, nullptr);
     }
 }
 
-IDispatch* slotClone(std::int32_t slot) {
-    auto& s = slots();
-    return slot > 0 && static_cast<std::size_t>(slot) <= s.size() ? s[static_cast<std::size_t>(slot) - 1].get() : nullptr;
-}
+Slot* slotOf(std::int32_t slot) { return slotExists(slot) ? &slots()[static_cast<std::size_t>(slot) - 1] : nullptr; }
 
 // Element (col, row) of a caller's String array, counted from its lower bounds
 // with the first subscript fastest; outside the array it reads as empty.
@@ -187,17 +225,20 @@ private:
 
 void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redrawLines) {
     StringGrid arr(sa);
-    HWND grid = asWindow(g.hGrid);
     std::int32_t hGrid = g.hGrid;
     DataArea area = dataArea(g.Cols, g.Rows, g.HeaderRow != 0);
     ArrayFill fill = arrayFill(area, std::min<std::int64_t>(g.Cols, static_cast<std::int64_t>(cellCount(hGrid))), g.ArrLastCol,
                                g.ArrLastRow, top);
+    CellWriter out(hGrid);
     std::string text;
     for (const ArrayWrite& w : fill.writes) {
-        text.assign(1, ' ');
-        std::string_view e = arr.at(w.col, w.row);
-        text.append(e.data(), e.size());
-        SetWindowTextA(item(grid, w.cellId), text.c_str());
+        text.clear();
+        if (!w.blank) {
+            text.assign(1, ' ');
+            std::string_view e = arr.at(w.col, w.row);
+            text.append(e.data(), e.size());
+        }
+        out.write(w.cellId, text);
     }
     if (redrawLines && fill.allRows) drawLines(hGrid);
 }
@@ -207,14 +248,28 @@ void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redr
 bool slotExists(std::int32_t slot) { return slot > 0 && static_cast<std::size_t>(slot) <= slots().size(); }
 
 void RECORDSETREFILL(std::int32_t slot, std::int32_t top, std::int32_t hGrid) {
-    pointWorkingAt(slotClone(slot));
-    Variant position;
-    VARIANT* p = position.reset();
-    p->vt = VT_I4;
-    p->lVal = top;
-    call(working(), L"ABSOLUTEPOSITION", DISPATCH_PROPERTYPUT, p, 1, nullptr);
-    fillFromRecords(hGrid);
+    Slot* s = slotOf(slot);
+    if (!s) return;
+    std::int32_t records = s->records;
+    pointWorkingAt(s->clone.get());
+    if (top >= 0 && top < records) {
+        Variant position;
+        VARIANT* p = position.reset();
+        p->vt = VT_I4;
+        p->lVal = top;
+        call(working(), L"ABSOLUTEPOSITION", DISPATCH_PROPERTYPUT, p, 1, nullptr);
+    }
+    fillFromRecords(hGrid, top, records);
     drawLines(hGrid);
+}
+
+// The refill reads the recordset when the grid has one with rows, else the array.
+bool refillsFromRecords(const ListViewDef& g) { return g.RsSlot > 0 && g.TotalRows > 0 && slotExists(g.RsSlot); }
+
+// The index of the last data row of what the grid shows (-1 when none).
+std::int32_t lastDataRow(const ListViewDef& g) {
+    if (refillsFromRecords(g)) return slotOf(g.RsSlot)->records - 1;
+    return g.ArrLastRow;
 }
 
 void ARRAYREFILL(const ListViewDef& g, std::int32_t top) {
@@ -232,23 +287,24 @@ void loadRecordset(VARIANT* recordset, std::int32_t hGrid) {
 
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
-    auto& s = slots();
-    if (slotExists(g->RsSlot)) {
-        s[static_cast<std::size_t>(g->RsSlot) - 1] = std::move(clone);
+    if (Slot* slot = slotOf(g->RsSlot)) {
+        slot->clone = clone;
     } else {
         // 0 hands out a new slot; a negative one, or one never handed out, counts as 0.
-        s.push_back(std::move(clone));
-        g->RsSlot = static_cast<std::int32_t>(s.size());
+        slots().push_back({clone, 0});
+        g->RsSlot = static_cast<std::int32_t>(slots().size());
     }
-    pointWorkingAt(slotClone(g->RsSlot));
+    std::int32_t slot = g->RsSlot;
+    pointWorkingAt(clone.get());
     call(working(), L"MOVELAST", DISPATCH_METHOD, nullptr, 0, nullptr);
     Variant count;
     call(working(), L"RECORDCOUNT", DISPATCH_PROPERTYGET, nullptr, 0, count.reset());
     std::int32_t n = units::roundToLong(asDouble(*count.get()));
     call(working(), L"MOVEFIRST", DISPATCH_METHOD, nullptr, 0, nullptr);
+    if (Slot* kept = slotOf(slot)) kept->records = std::max(n, 0);
     if ((g = tables().findGrid(hGrid))) g->TotalRows = n;
     setAction(hGrid, 17, n);
-    fillFromRecords(hGrid);
+    fillFromRecords(hGrid, 0, std::max(n, 0));
 }
 
 void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, std::int32_t hGrid) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "frame/owned_win.hpp"
+#include "ui/gridcell_win.hpp"
 #include "ui/gridlayout.hpp"
 #include "ui/units_win.hpp"
 
@@ -137,7 +138,10 @@ HWND makeChild(const char* cls, HWND grid, int id, const char* text, RECT px, DW
 HWND makeCell(HWND grid, const ListViewCell& c, const char* text, DWORD style) {
     RECT px = units::toPixels(grid, c.X, c.Y, c.Width, c.Height);
     HWND w = makeChild("STATIC", grid, c.CtlId, text, px, style | WS_CLIPSIBLINGS);
-    if (w) remember(grid, c.CtlId, w, c.ForeColor, c.BackColor);
+    if (w) {
+        remember(grid, c.CtlId, w, c.ForeColor, c.BackColor);
+        paintTextOfCell(w);
+    }
     return w;
 }
 
