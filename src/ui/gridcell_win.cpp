@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/gridlayout.hpp"
+#include "ui/gridwindows_win.hpp"
 
 namespace zl::grid {
 
@@ -29,15 +30,6 @@ LineAlign wanted(LONG style) {
     }
 }
 
-std::string textOf(HWND w) {
-    int n = GetWindowTextLengthA(w);
-    if (n <= 0) return {};
-    std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    int got = GetWindowTextA(w, s.data(), n + 1);
-    s.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return s;
-}
-
 // As the STATIC paints: its font, the colours and brush its parent answers, the
 // ground filled; then each line on its own.
 void paint(HWND w, HDC dc) {
@@ -55,7 +47,7 @@ void paint(HWND w, HDC dc) {
     FillRect(dc, &rc, brush);
     if (!IsWindowEnabled(w)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
 
-    std::string text = textOf(w);
+    std::string text = windowText(w);
     UINT format = DT_EXPANDTABS | DT_SINGLELINE | DT_TOP | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
