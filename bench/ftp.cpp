@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bench.hpp"
-#include "../tests/win32/ftp/localserver.hpp"
+#include "../tests/win32/net/ftp/localserver.hpp"
 
 namespace {
 

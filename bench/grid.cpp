@@ -32,7 +32,7 @@ BENCH_CASE(grid_scroll_refill_100k) {
     d.Border = 1;
     d.VLines = d.HLines = 1;
     d.BackColor = 0xFFFFFF;
-    HWND grid = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(vbt::fn<std::int32_t(ListViewDef*)>("ZLCREATELISTVIEW")(&d)));
+    HWND grid = vbt::retyped<HWND>(static_cast<std::uintptr_t>(vbt::fn<std::int32_t(ListViewDef*)>("ZLCREATELISTVIEW")(&d)));
     vbt::fn<void(SAFEARRAY**, std::int32_t, std::int32_t, std::int32_t)>("ZLLOADARRLISTVIEW")(
         &sa, cols - 1, rows - 1, static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(grid)));
     std::vector<HWND> cells;

@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "tour.hpp"
-#include "../tests/win32/ftp/localserver.hpp"
+#include "../tests/win32/net/ftp/localserver.hpp"
 
 TOUR_STEP(ftp, 70) {
     using vbt::fn;

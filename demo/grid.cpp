@@ -1,6 +1,6 @@
 #include "tour.hpp"
 
-#include "../tests/win32/grid/gridcall.hpp"
+#include "../tests/win32/ui/grid/gridcall.hpp"
 
 // A grid with a header row loaded from a 500-row array, scrolled, with row 4 selected.
 TOUR_STEP(grid, 85) {

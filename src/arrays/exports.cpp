@@ -122,16 +122,16 @@ void editArray(bool insert, SAFEARRAY** list, Long start, Long count, V value, b
 // no FPU load on the way quietens a signalling NaN.
 #define ZL_ARRAY_FAMILY(X, T)                                                                   \
     ZL_EXPORT void __stdcall ZLSORTARRAY##X(SAFEARRAY** list, Long start, Long count, Byte descending) { \
-        sortArray<T>(list, start, count, descending);                                          \
+        vb::guard([&] { sortArray<T>(list, start, count, descending); });                      \
     }                                                                                           \
     ZL_EXPORT Long __stdcall ZLSEARCHARRAY##X(SAFEARRAY** list, Long start, Long count, Integer value, BSTR* op) { \
-        return searchArray<T>(list, start, count, value, op);                                  \
+        return vb::guard<Long>(0, [&] { return searchArray<T>(list, start, count, value, op); }); \
     }                                                                                           \
     ZL_EXPORT void __stdcall ZLINSERTINARRAY##X(SAFEARRAY** list, Long start, Long count, za::Stored<T> value) { \
-        editArray<za::Stored<T>>(true, list, start, count, value);                             \
+        vb::guard([&] { editArray<za::Stored<T>>(true, list, start, count, value); });         \
     }                                                                                           \
     ZL_EXPORT void __stdcall ZLDELETEINARRAY##X(SAFEARRAY** list, Long start, Long count, za::Stored<T> value) { \
-        editArray<za::Stored<T>>(false, list, start, count, value);                            \
+        vb::guard([&] { editArray<za::Stored<T>>(false, list, start, count, value); });        \
     }
 
 ZL_ARRAY_FAMILY(I, Integer)
@@ -144,21 +144,27 @@ ZL_ARRAY_FAMILY(C, Currency)
 #undef ZL_ARRAY_FAMILY
 
 ZL_EXPORT void __stdcall ZLSORTARRAYSTR(SAFEARRAY** list, Long start, Long count, Byte descending) {
-    sortArray<BSTR>(list, start, count, descending);
+    vb::guard([&] {
+        sortArray<BSTR>(list, start, count, descending);
+    });
 }
 
 ZL_EXPORT Long __stdcall ZLSEARCHARRAYSTR(SAFEARRAY** list, Long start, Long count, BSTR* value, BSTR* op) {
-    return searchArray<BSTR>(list, start, count, vb::byref(value), op);
+    return vb::guard<Long>(0, [&] { return searchArray<BSTR>(list, start, count, vb::byref(value), op); });
 }
 
 // The value arrives as String ByRef: read whole before anything moves, since the
 // caller's variable might itself be an element of the array.
 ZL_EXPORT void __stdcall ZLINSERTINARRAYSTR(SAFEARRAY** list, Long start, Long count, BSTR* value) {
-    editArray<BSTR>(true, list, start, count, vb::byref(value));
+    vb::guard([&] {
+        editArray<BSTR>(true, list, start, count, vb::byref(value));
+    });
 }
 
 // The fill arrives as the caller's BSTR itself; it is copied, never kept or freed.
 // Start 0 with count 0 deletes the first element whatever the lower bound.
 ZL_EXPORT void __stdcall ZLDELETEINARRAYSTR(SAFEARRAY** list, Long start, Long count, BSTR value) {
-    editArray<BSTR>(false, list, start, count, vb::bytes(value), true);
+    vb::guard([&] {
+        editArray<BSTR>(false, list, start, count, vb::bytes(value), true);
+    });
 }

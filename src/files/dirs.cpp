@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "text/strings.hpp"
+#include "frame/trim.hpp"
 
 namespace zl::dirs {
 

@@ -9,19 +9,19 @@
 #include <memory>
 #include <vector>
 
+#include "core/errors.hpp"
+#include "core/find_win.hpp"
+#include "core/numberedfile_win.hpp"
 #include "files/crc.hpp"
 #include "files/dirs.hpp"
-#include "files/errors.hpp"
 #include "files/version.hpp"
 #include "files/walk.hpp"
-#include "files/walk_win.hpp"
 #include "frame/calllayer.hpp"
+#include "frame/trim.hpp"
 #include "frame/vb.hpp"
-#include "text/strings.hpp"
-#include "text/textfile_win.hpp"
 
 using namespace zl;
-using zl::files::ISPLAINFILE;
+using zl::find::firstIsFile;
 
 namespace {
 
@@ -46,12 +46,11 @@ vb::Long belowLower(SAFEARRAY** list) {
 
 bool descend(const vb::Integer* withSubfolders) { return withSubfolders && *withSubfolders != 0; }
 
-// A caller's String array to store into; VB String arrays carry FADF_BSTR, so an
-// array of another type of the same element size is never written as strings.
-vb::ArrayView stringArray(SAFEARRAY** list) {
-    SAFEARRAY* sa = vb::descriptor(list);
-    if (!sa || !(sa->fFeatures & FADF_BSTR)) return {};
-    return vb::array<BSTR>(list);
+bool searchAll(const std::string& pattern, const std::function<void(const walk::Found&)>& onEntry) {
+    return find::each(pattern, [&](const WIN32_FIND_DATAA& fd) {
+        onEntry({find::nameOf(fd), fd.dwFileAttributes, fd.nFileSizeLow});
+        return true;
+    });
 }
 
 struct Walked {
@@ -64,13 +63,13 @@ Walked runWalk(const char* folder, const vb::Integer* withSubfolders, walk::Walk
                SAFEARRAY** list) {
     walk::Request rq{what, descend(withSubfolders), vb::byval(mask)};
     const bool listing = list != nullptr;
-    vb::ArrayView view = listing ? stringArray(list) : vb::ArrayView();
+    vb::ArrayView view = listing ? vb::stringArray(list) : vb::ArrayView();
     const std::int64_t lower = listing ? vb::ARRLBOUND(list, 1) : 0;
     std::int64_t index = lower - 1;
     std::int64_t lastStored = lower - 1;
     std::string entry;
     Walked w;
-    w.outcome = walk::run(vb::byval(folder), rq, files::searchAll, [&](std::string_view rel, const walk::Found& f) {
+    w.outcome = walk::run(vb::byval(folder), rq, searchAll, [&](std::string_view rel, const walk::Found& f) {
         ++index;
         if (!view.contains(index)) return;
         entry.clear();
@@ -102,7 +101,7 @@ std::optional<FileFacts> READVERSION(std::string_view fileName) {
         DWORD n = GetModuleFileNameA(nullptr, own, MAX_PATH);
         name.assign(own, std::min<DWORD>(n, MAX_PATH));
     }
-    auto fd = files::findFirst(name);
+    auto fd = find::first(name);
     if (!fd) return std::nullopt;
     FileFacts facts;
     facts.sizeLow = fd->nFileSizeLow;
@@ -115,7 +114,7 @@ std::optional<FileFacts> READVERSION(std::string_view fileName) {
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeA(name.c_str(), &ignored);
     if (size) {
-        std::unique_ptr<unsigned char[]> block(new unsigned char[size]);
+        auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
         VS_FIXEDFILEINFO* info = nullptr;
         UINT infoSize = 0;
         if (GetFileVersionInfoA(name.c_str(), 0, size, block.get()) &&
@@ -156,20 +155,20 @@ std::optional<DiskSpace> diskSpace(const char* drive) {
 
 ZL_EXPORT vb::Long __stdcall ZLFILEEXISTS(const char* fileName) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
-        return ISPLAINFILE(std::string(trimSpaces(vb::byval(fileName)))) ? -1 : 0;
+        return firstIsFile(std::string(trimSpaces(vb::byval(fileName)))) ? -1 : 0;
     });
 }
 
 ZL_EXPORT vb::Long __stdcall ZLFOLDEREXISTS(const char* folderName) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
-        auto fd = files::findFirst(std::string(vb::byval(folderName)));
+        auto fd = find::first(std::string(vb::byval(folderName)));
         return fd && (fd->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
     });
 }
 
 ZL_EXPORT BSTR __stdcall ZLGETNEXTFILE(const char* fileName) {
     return vb::guard<BSTR>(nullptr, [&] {
-        return vb::result(walk::nextFileName(vb::byval(fileName), [](const std::string& c) { return ISPLAINFILE(c); }));
+        return vb::result(walk::nextFileName(vb::byval(fileName), [](const std::string& c) { return firstIsFile(c); }));
     });
 }
 
@@ -187,8 +186,8 @@ ZL_EXPORT vb::Long __stdcall ZLFOLDERLIST(const char* folder, vb::Integer* withS
 
 ZL_EXPORT vb::Long __stdcall ZLFILECOUNT(const char* folder, vb::Integer* withSubfolders, const char* mask,
                                          vb::Currency* totalBytes) {
-    if (totalBytes) *totalBytes = 0;
     return vb::guard<vb::Long>(-1, [&] {
+        if (totalBytes) *totalBytes = 0;
         Walked w = runWalk(folder, withSubfolders, walk::Walker::Files, mask, nullptr);
         if (totalBytes) *totalBytes = currencyBytes(w.outcome.bytes);
         return w.last;
@@ -197,8 +196,8 @@ ZL_EXPORT vb::Long __stdcall ZLFILECOUNT(const char* folder, vb::Integer* withSu
 
 ZL_EXPORT vb::Long __stdcall ZLFILELIST(const char* folder, vb::Integer* withSubfolders, const char* mask,
                                         SAFEARRAY** list, vb::Currency* totalBytes) {
-    if (totalBytes) *totalBytes = 0;
     return vb::guard<vb::Long>(belowLower(list), [&] {
+        if (totalBytes) *totalBytes = 0;
         Walked w = runWalk(folder, withSubfolders, walk::Walker::Files, mask, list);
         if (totalBytes) *totalBytes = currencyBytes(w.outcome.bytes);
         return w.last;
@@ -270,17 +269,18 @@ ZL_EXPORT double __stdcall ZLFORMATBYTES(vb::Currency bytes, vb::Long* unit) {
 }
 
 // Files are read under a library number, shared with other readers and writers.
-static bool openForReading(zl::textfile::NumberedFile& f, const std::string& name) {
+static bool openForReading(zl::NumberedFile& f, const std::string& name) {
     return f.open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
 }
 
+constexpr vb::Currency notAFile = -1 * kCurrencyScale;
+
 ZL_EXPORT vb::Currency __stdcall ZLFILESIZE(const char* fileName) {
-    constexpr vb::Currency notAFile = -1 * kCurrencyScale;
     return vb::guard<vb::Currency>(notAFile, [&]() -> vb::Currency {
         std::string name(trimSpaces(vb::byval(fileName)));
-        if (!ISPLAINFILE(name)) return notAFile;
-        zl::textfile::NumberedFile f;
+        if (!firstIsFile(name)) return notAFile;
+        zl::NumberedFile f;
         std::uint64_t size = 0;
         if (!openForReading(f, name) || !f.size(size)) return notAFile;
         return currencyBytes(size);
@@ -317,12 +317,12 @@ ZL_EXPORT vb::Long __stdcall ZLCRC32(BSTR* text) {
 ZL_EXPORT vb::Long __stdcall ZLFILECRC32(const char* fileName) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
         std::string name(trimSpaces(vb::byval(fileName)));
-        if (name.empty() || !files::findFirst(name)) return 0;
-        zl::textfile::NumberedFile f;
+        if (name.empty() || !find::first(name)) return 0;
+        zl::NumberedFile f;
         std::uint64_t length = 0;
         if (!openForReading(f, name) || !f.size(length)) return 0;
         constexpr std::uint32_t kBlock = 65535;
-        std::unique_ptr<unsigned char[]> block(new unsigned char[kBlock]);
+        auto block = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
         std::uint16_t reg = 0;
         for (std::uint64_t left = length; left > 0;) {
             std::uint32_t want = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kBlock));

@@ -5,7 +5,7 @@
 
 #include "files/walk.hpp"
 #include "frame/numtext.hpp"
-#include "text/strings.hpp"
+#include "frame/trim.hpp"
 
 namespace zl::version {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/paths.hpp"
 #include "frame/numtext.hpp"
-#include "text/paths.hpp"
-#include "text/strings.hpp"
+#include "frame/trim.hpp"
 
 namespace zl::walk {
 

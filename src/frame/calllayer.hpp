@@ -16,7 +16,6 @@ template <class T>
 struct WinResult {
     T value;
     DWORD error;  // GetLastError right after the call (cleared before it)
-    bool failedByError() const { return error != 0; }
 };
 
 template <class F>

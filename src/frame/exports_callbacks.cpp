@@ -41,57 +41,67 @@ DWORD WINAPI THREADENTRY(LPVOID procedure) {
 }  // namespace
 
 ZL_EXPORT Long __stdcall ZLSTARTCALLBACK(Long window) {
-    HWND w = asWindow(window);
-    // Already watched: keep the procedure saved first, or every message would loop back to us.
-    if (IsWindow(w) && GetWindowLongA(w, GWL_WNDPROC) == asLong(&CALLBACKWNDPROC)) return previousWndProc;
-    Long old = SetWindowLongA(w, GWL_WNDPROC, asLong(&CALLBACKWNDPROC));
-    vb::fpuReset();
-    if (old) previousWndProc = old;
-    return old;
+    return vb::guard<Long>(0, [&]() -> Long {
+        HWND w = asWindow(window);
+        // Already watched: keep the procedure saved first, or every message would loop back to us.
+        if (IsWindow(w) && GetWindowLongA(w, GWL_WNDPROC) == asLong(&CALLBACKWNDPROC)) return previousWndProc;
+        Long old = SetWindowLongA(w, GWL_WNDPROC, asLong(&CALLBACKWNDPROC));
+        vb::fpuReset();
+        if (old) previousWndProc = old;
+        return old;
+    });
 }
 
 ZL_EXPORT Long __stdcall ZLENDCALLBACK(Long window) {
-    if (!previousWndProc) return 0;
-    // Only a window we watch gets the saved procedure back: put into any other window,
-    // it would run that window's messages through a foreign procedure.
-    if (GetWindowLongA(asWindow(window), GWL_WNDPROC) != asLong(&CALLBACKWNDPROC)) return 0;
-    Long removed = SetWindowLongA(asWindow(window), GWL_WNDPROC, previousWndProc);
-    vb::fpuReset();
-    return removed;
+    return vb::guard<Long>(0, [&]() -> Long {
+        if (!previousWndProc) return 0;
+        // Only a window we watch gets the saved procedure back: put into any other window,
+        // it would run that window's messages through a foreign procedure.
+        if (GetWindowLongA(asWindow(window), GWL_WNDPROC) != asLong(&CALLBACKWNDPROC)) return 0;
+        Long removed = SetWindowLongA(asWindow(window), GWL_WNDPROC, previousWndProc);
+        vb::fpuReset();
+        return removed;
+    });
 }
 
 ZL_EXPORT Long __stdcall ZLRESULTCALLBACK(zl::MessageInfo* info) {
-    if (!info) return 0;
-    info->Window = lastWindow;
-    info->Message = lastMessage;
-    info->WParam = lastWParam;
-    info->LParam = lastLParam;
-    return 0;
+    return vb::guard<Long>(0, [&] {
+        if (!info) return 0;
+        info->Window = lastWindow;
+        info->Message = lastMessage;
+        info->WParam = lastWParam;
+        info->LParam = lastLParam;
+        return 0;
+    });
 }
 
 ZL_EXPORT Long __stdcall ZLCALLTHREAD(Long procedure, Byte startSuspended) {
-    // A null procedure would kill the caller's program on the new thread.
-    if (startSuspended > 1 || procedure == 0) return 0;
-    DWORD flags = startSuspended ? CREATE_SUSPENDED : 0;
-    auto r = zl::winCall([&] {
-        DWORD id = 0;
-        return CreateThread(nullptr, 0, THREADENTRY, asHandle(procedure), flags, &id);
+    return vb::guard<Long>(0, [&]() -> Long {
+        // A null procedure would kill the caller's program on the new thread.
+        if (startSuspended > 1 || procedure == 0) return 0;
+        DWORD flags = startSuspended ? CREATE_SUSPENDED : 0;
+        auto r = zl::winCall([&] {
+            DWORD id = 0;
+            return CreateThread(nullptr, 0, THREADENTRY, asHandle(procedure), flags, &id);
+        });
+        return asLong(r.value);
     });
-    return asLong(r.value);
 }
 
 ZL_EXPORT Long __stdcall ZLCONTROLTHREAD(Long thread, Byte action) {
-    HANDLE h = asHandle(thread);
-    switch (action) {
-        case 0: return CloseHandle(h) ? -1 : 0;
-        case 1: return static_cast<Long>(SuspendThread(h));
-        case 2: return static_cast<Long>(ResumeThread(h));
-        case 3: {
-            DWORD code = 0;
-            return GetExitCodeThread(h, &code) ? static_cast<Long>(code) : -1;
+    return vb::guard<Long>(0, [&]() -> Long {
+        HANDLE h = asHandle(thread);
+        switch (action) {
+            case 0: return CloseHandle(h) ? -1 : 0;
+            case 1: return static_cast<Long>(SuspendThread(h));
+            case 2: return static_cast<Long>(ResumeThread(h));
+            case 3: {
+                DWORD code = 0;
+                return GetExitCodeThread(h, &code) ? static_cast<Long>(code) : -1;
+            }
+            default: return 0;
         }
-        default: return 0;
-    }
+    });
 }
 
 ZL_EXPORT BSTR __stdcall ZLTIMEINTERVAL(Long seconds) {

@@ -19,16 +19,32 @@ T* at(Long address) {
 }
 }  // namespace
 
-ZL_EXPORT vb::IntegerResult __stdcall ZLLOBYTE(Integer value) { return static_cast<Integer>(value & 0xFF); }
-ZL_EXPORT vb::IntegerResult __stdcall ZLHIBYTE(Integer value) { return static_cast<Integer>((static_cast<std::uint16_t>(value) >> 8) & 0xFF); }
-ZL_EXPORT Long __stdcall ZLLOWORD(Long value) { return static_cast<Long>(static_cast<std::uint32_t>(value) & 0xFFFF); }
-ZL_EXPORT Long __stdcall ZLHIWORD(Long value) { return static_cast<Long>(static_cast<std::uint32_t>(value) >> 16); }
-ZL_EXPORT vb::IntegerResult __stdcall ZLLOINT(Long value) { return static_cast<Integer>(static_cast<std::uint16_t>(value)); }
-ZL_EXPORT vb::IntegerResult __stdcall ZLHIINT(Long value) { return static_cast<Integer>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) >> 16)); }
+ZL_EXPORT vb::IntegerResult __stdcall ZLLOBYTE(Integer value) {
+    return vb::guard<vb::IntegerResult>(0, [&] { return static_cast<Integer>(value & 0xFF); });
+}
+ZL_EXPORT vb::IntegerResult __stdcall ZLHIBYTE(Integer value) {
+    return vb::guard<vb::IntegerResult>(0, [&] { return static_cast<Integer>((static_cast<std::uint16_t>(value) >> 8) & 0xFF); });
+}
+ZL_EXPORT Long __stdcall ZLLOWORD(Long value) {
+    return vb::guard<Long>(0, [&] { return static_cast<Long>(static_cast<std::uint32_t>(value) & 0xFFFF); });
+}
+ZL_EXPORT Long __stdcall ZLHIWORD(Long value) {
+    return vb::guard<Long>(0, [&] { return static_cast<Long>(static_cast<std::uint32_t>(value) >> 16); });
+}
+ZL_EXPORT vb::IntegerResult __stdcall ZLLOINT(Long value) {
+    return vb::guard<vb::IntegerResult>(0, [&] { return static_cast<Integer>(static_cast<std::uint16_t>(value)); });
+}
+ZL_EXPORT vb::IntegerResult __stdcall ZLHIINT(Long value) {
+    return vb::guard<vb::IntegerResult>(0, [&] {
+        return static_cast<Integer>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) >> 16));
+    });
+}
 
 ZL_EXPORT void __stdcall ZLROTATE(BSTR* direction, Long* value, Byte count) {
-    if (!value) return;
-    *value = static_cast<Long>(zl::rotateWord(vb::byref(direction), static_cast<std::uint32_t>(*value), count));
+    vb::guard([&] {
+        if (!value) return;
+        *value = static_cast<Long>(zl::rotateWord(vb::byref(direction), static_cast<std::uint32_t>(*value), count));
+    });
 }
 
 ZL_EXPORT BSTR __stdcall ZLBINS(Long value) {
@@ -40,39 +56,59 @@ ZL_EXPORT BSTR __stdcall ZLOCT(Long value) {
 }
 
 ZL_EXPORT void __stdcall ZLRGBSPLIT(Long color, zl::RgbParts* parts) {
-    if (!parts) return;
-    parts->Red = color & 255;
-    parts->Green = (color / 256) & 255;  // VB's \ truncates towards zero
-    parts->Blue = (color / 65536) & 255;
+    vb::guard([&] {
+        if (!parts) return;
+        parts->Red = color & 255;
+        parts->Green = (color / 256) & 255;  // VB's \ truncates towards zero
+        parts->Blue = (color / 65536) & 255;
+    });
 }
 
 // Bit n is bit n mod 8 of byte n div 8; only the variable's own 4 bytes exist.
 ZL_EXPORT Long __stdcall ZLGETBIT(Long value, Integer bit) {
-    if (bit < 0 || bit > 31) return 0;
-    return (static_cast<std::uint32_t>(value) >> bit) & 1;
+    return vb::guard<Long>(0, [&]() -> Long {
+        if (bit < 0 || bit > 31) return 0;
+        return (static_cast<std::uint32_t>(value) >> bit) & 1;
+    });
 }
 
 ZL_EXPORT void __stdcall ZLSETBIT(Long* variable, Integer bit, Byte state) {
-    if (!variable || bit < 0 || bit > 31 || state > 1) return;
-    std::uint32_t v = static_cast<std::uint32_t>(*variable);
-    v = state ? (v | (1u << bit)) : (v & ~(1u << bit));
-    *variable = static_cast<Long>(v);
+    vb::guard([&] {
+        if (!variable || bit < 0 || bit > 31 || state > 1) return;
+        std::uint32_t v = static_cast<std::uint32_t>(*variable);
+        v = state ? (v | (1u << bit)) : (v & ~(1u << bit));
+        *variable = static_cast<Long>(v);
+    });
 }
 
-ZL_EXPORT Long __stdcall ZLSETHEXTOLONG(const char* text) { return zl::readHexText(vb::byval(text)).low32(); }
-ZL_EXPORT vb::IntegerResult __stdcall ZLSETHEXTOINT(const char* text) { return zl::readHexText(vb::byval(text)).low16(); }
+ZL_EXPORT Long __stdcall ZLSETHEXTOLONG(const char* text) {
+    return vb::guard<Long>(0, [&] { return zl::readHexText(vb::byval(text)).low32(); });
+}
+ZL_EXPORT vb::IntegerResult __stdcall ZLSETHEXTOINT(const char* text) {
+    return vb::guard<vb::IntegerResult>(0, [&] { return zl::readHexText(vb::byval(text)).low16(); });
+}
 
-ZL_EXPORT void __stdcall ZLINCR(Integer* variable, Integer step) {
-    if (variable) *variable = static_cast<Integer>(static_cast<std::uint16_t>(*variable) + static_cast<std::uint16_t>(step));
+namespace {
+// Adds or subtracts in the variable's own width, wrapping as VB's would not.
+template <class T, class U>
+void step(T* variable, T by, bool up) {
+    if (!variable) return;
+    const U v = static_cast<U>(*variable), s = static_cast<U>(by);
+    *variable = static_cast<T>(static_cast<U>(up ? v + s : v - s));
 }
-ZL_EXPORT void __stdcall ZLDECR(Integer* variable, Integer step) {
-    if (variable) *variable = static_cast<Integer>(static_cast<std::uint16_t>(*variable) - static_cast<std::uint16_t>(step));
+}  // namespace
+
+ZL_EXPORT void __stdcall ZLINCR(Integer* variable, Integer by) {
+    vb::guard([&] { step<Integer, std::uint16_t>(variable, by, true); });
 }
-ZL_EXPORT void __stdcall ZLINCRL(Long* variable, Long step) {
-    if (variable) *variable = static_cast<Long>(static_cast<std::uint32_t>(*variable) + static_cast<std::uint32_t>(step));
+ZL_EXPORT void __stdcall ZLDECR(Integer* variable, Integer by) {
+    vb::guard([&] { step<Integer, std::uint16_t>(variable, by, false); });
 }
-ZL_EXPORT void __stdcall ZLDECRL(Long* variable, Long step) {
-    if (variable) *variable = static_cast<Long>(static_cast<std::uint32_t>(*variable) - static_cast<std::uint32_t>(step));
+ZL_EXPORT void __stdcall ZLINCRL(Long* variable, Long by) {
+    vb::guard([&] { step<Long, std::uint32_t>(variable, by, true); });
+}
+ZL_EXPORT void __stdcall ZLDECRL(Long* variable, Long by) {
+    vb::guard([&] { step<Long, std::uint32_t>(variable, by, false); });
 }
 
 namespace {
@@ -86,34 +122,54 @@ void swapBytes(void* first, void* second) {
 }
 }  // namespace
 
-ZL_EXPORT void __stdcall ZLSWAPS(void* first, void* second) { swapBytes<4>(first, second); }
-ZL_EXPORT void __stdcall ZLSWAPN(void* first, void* second) { swapBytes<4>(first, second); }
-ZL_EXPORT void __stdcall ZLSWAPF(void* first, void* second) { swapBytes<8>(first, second); }
+ZL_EXPORT void __stdcall ZLSWAPS(void* first, void* second) {
+    vb::guard([&] { swapBytes<4>(first, second); });
+}
+ZL_EXPORT void __stdcall ZLSWAPN(void* first, void* second) {
+    vb::guard([&] { swapBytes<4>(first, second); });
+}
+ZL_EXPORT void __stdcall ZLSWAPF(void* first, void* second) {
+    vb::guard([&] { swapBytes<8>(first, second); });
+}
 
 // Raw memory: the caller vouches for the address.
-ZL_EXPORT vb::ByteResult __stdcall ZLPEEK(Long address) { return *at<const Byte>(address); }
+ZL_EXPORT vb::ByteResult __stdcall ZLPEEK(Long address) {
+    return vb::guard<vb::ByteResult>(0, [&] { return *at<const Byte>(address); });
+}
 ZL_EXPORT vb::IntegerResult __stdcall ZLPEEKI(Long address) {
-    Integer v;
-    std::memcpy(&v, at<const char>(address), 2);
-    return v;
+    return vb::guard<vb::IntegerResult>(0, [&] {
+        Integer v;
+        std::memcpy(&v, at<const char>(address), 2);
+        return v;
+    });
 }
 ZL_EXPORT Long __stdcall ZLPEEKL(Long address) {
-    Long v;
-    std::memcpy(&v, at<const char>(address), 4);
-    return v;
+    return vb::guard<Long>(0, [&] {
+        Long v;
+        std::memcpy(&v, at<const char>(address), 4);
+        return v;
+    });
 }
-ZL_EXPORT void __stdcall ZLPOKE(Long address, Byte value) { *at<Byte>(address) = value; }
-ZL_EXPORT void __stdcall ZLPOKEI(Long address, Integer value) { std::memcpy(at<char>(address), &value, 2); }
-ZL_EXPORT void __stdcall ZLPOKEL(Long address, Long value) { std::memcpy(at<char>(address), &value, 4); }
+ZL_EXPORT void __stdcall ZLPOKE(Long address, Byte value) {
+    vb::guard([&] { *at<Byte>(address) = value; });
+}
+ZL_EXPORT void __stdcall ZLPOKEI(Long address, Integer value) {
+    vb::guard([&] { std::memcpy(at<char>(address), &value, 2); });
+}
+ZL_EXPORT void __stdcall ZLPOKEL(Long address, Long value) {
+    vb::guard([&] { std::memcpy(at<char>(address), &value, 4); });
+}
 
 ZL_EXPORT BSTR __stdcall ZLPEEKS(Long* address, Long count) {
-    if (!address || count <= 0) return nullptr;
-    return vb::result(std::string_view(at<const char>(*address), static_cast<size_t>(count)));
+    return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
+        if (!address || count <= 0) return nullptr;
+        return vb::result(std::string_view(at<const char>(*address), static_cast<size_t>(count)));
+    });
 }
 
 ZL_EXPORT BSTR __stdcall ZLPEEKSTR(Long* address, Long count) {
-    if (!address || count <= 0) return nullptr;
-    return vb::guard<BSTR>(nullptr, [&] {
+    return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
+        if (!address || count <= 0) return nullptr;
         const char* p = at<const char>(*address);
         std::string out;
         for (Long i = 0; i < count; ++i)
@@ -123,32 +179,40 @@ ZL_EXPORT BSTR __stdcall ZLPEEKSTR(Long* address, Long count) {
 }
 
 ZL_EXPORT void __stdcall ZLPOKES(Long* address, BSTR* text) {
-    if (!address) return;
-    std::string_view t = vb::byref(text);
-    if (!t.empty()) std::memcpy(at<char>(*address), t.data(), t.size());
+    vb::guard([&] {
+        if (!address) return;
+        std::string_view t = vb::byref(text);
+        if (!t.empty()) std::memcpy(at<char>(*address), t.data(), t.size());
+    });
 }
 
 ZL_EXPORT void __stdcall ZLLOCKMEMORY(zl::MemoryBlock* block) {
-    if (!block || block->Size == 0) return;
-    HGLOBAL h = block->Size > 0 ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(block->Size)) : nullptr;
-    void* p = h ? GlobalLock(h) : nullptr;
-    if (h && !p) {
-        GlobalFree(h);
-        h = nullptr;
-    }
-    block->Handle = static_cast<Long>(reinterpret_cast<std::uintptr_t>(h));
-    block->Pointer = static_cast<Long>(reinterpret_cast<std::uintptr_t>(p));
+    vb::guard([&] {
+        if (!block || block->Size == 0) return;
+        HGLOBAL h = block->Size > 0 ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(block->Size)) : nullptr;
+        void* p = h ? GlobalLock(h) : nullptr;
+        if (h && !p) {
+            GlobalFree(h);
+            h = nullptr;
+        }
+        block->Handle = static_cast<Long>(reinterpret_cast<std::uintptr_t>(h));
+        block->Pointer = static_cast<Long>(reinterpret_cast<std::uintptr_t>(p));
+    });
 }
 
 ZL_EXPORT void __stdcall ZLUNLOCKMEMORY(zl::MemoryBlock* block) {
-    if (!block || !block->Handle) return;
-    HGLOBAL h = reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(block->Handle)));
-    GlobalUnlock(h);
-    GlobalFree(h);
+    vb::guard([&] {
+        if (!block || !block->Handle) return;
+        HGLOBAL h = reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(block->Handle)));
+        GlobalUnlock(h);
+        GlobalFree(h);
+    });
 }
 
 ZL_EXPORT void __stdcall ZLOSTERN(Integer year, Byte* day, Byte* month) {
-    zl::DayMonth e = zl::easterGauss(year);
-    if (day) *day = static_cast<Byte>(e.day);
-    if (month) *month = static_cast<Byte>(e.month);
+    vb::guard([&] {
+        zl::DayMonth e = zl::easterGauss(year);
+        if (day) *day = static_cast<Byte>(e.day);
+        if (month) *month = static_cast<Byte>(e.month);
+    });
 }

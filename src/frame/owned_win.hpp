@@ -60,6 +60,12 @@ struct Internet {
     static void close(HINTERNET h) noexcept { InternetCloseHandle(h); }
 };
 
+struct Global {
+    using handle = HGLOBAL;
+    static HGLOBAL none() noexcept { return nullptr; }
+    static void close(HGLOBAL h) noexcept { GlobalFree(h); }
+};
+
 template <class T>
 struct CoTask {
     using handle = T*;
@@ -77,6 +83,7 @@ using OwnedSocket = Owned<closers::Socket>;
 template <class H>
 using OwnedGdi = Owned<closers::Gdi<H>>;
 using OwnedInternet = Owned<closers::Internet>;
+using OwnedGlobal = Owned<closers::Global>;
 template <class T>
 using CoTaskPtr = Owned<closers::CoTask<T>>;
 

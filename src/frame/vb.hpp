@@ -70,25 +70,6 @@ inline void store(BSTR* slot, std::string_view text) {
 // A yes/no argument: yes when the low byte of its slot is nonzero.
 inline bool yes(Long slot) { return (slot & 0xFF) != 0; }
 
-// A string owned by the library's global state; freed when the library unloads.
-class OwnedString {
-public:
-    OwnedString() = default;
-    OwnedString(const OwnedString&) = delete;
-    OwnedString& operator=(const OwnedString&) = delete;
-    ~OwnedString() { SysFreeString(value_); }
-    void assign(std::string_view text) {
-        BSTR fresh = make(text);
-        SysFreeString(value_);
-        value_ = fresh;
-    }
-    std::string_view view() const { return bytes(value_); }
-    std::string str() const { return std::string(view()); }
-
-private:
-    BSTR value_ = nullptr;
-};
-
 // Extended precision, round to nearest, all exceptions masked.
 inline void fpuReset() {
     unsigned short cw = 0x133F;
@@ -116,7 +97,7 @@ void guard(F&& body) noexcept {
 // ---- Caller arrays -----------------------------------------------------------
 // A VB array arrives as the address of its SAFEARRAY pointer. Only dimension 1's
 // bounds and the data pointer are used; elements are contiguous, element k lying
-// at ARRDATA + (k - ARRLBOUND(list, 1)) * element size. The element size is the
+// at pvData + (k - ARRLBOUND(list, 1)) * element size. The element size is the
 // function's, but it is checked against the descriptor's cbElements first, so an
 // array of the wrong type is left alone instead of being read or written past its
 // storage. Undimensioned arrays (null pointer) give an empty view. A descriptor
@@ -139,11 +120,6 @@ inline Long ARRUBOUND(SAFEARRAY* const* list, Integer dimension) {
     LONG bound = 0;
     if (!sa || FAILED(SafeArrayGetUBound(sa, static_cast<UINT>(dimension), &bound))) return 0;
     return bound;
-}
-
-inline void* ARRDATA(SAFEARRAY* const* list) {
-    SAFEARRAY* sa = descriptor(list);
-    return sa ? sa->pvData : nullptr;
 }
 
 // What a view expects its elements to be: any kind, numbers, or String handles.
@@ -191,7 +167,6 @@ public:
     std::size_t length() const { return empty() ? 0 : static_cast<std::size_t>(std::int64_t(upper_) - lower_ + 1); }
     // Elements in the whole storage, all dimensions (positions 0 to storage() - 1).
     std::size_t storage() const { return storage_; }
-    std::size_t elementSize() const { return size_; }
     bool contains(std::int64_t subscript) const { return !empty() && subscript >= lower_ && subscript <= upper_; }
 
     // Address of the element with this subscript of dimension 1; null outside the bounds.
@@ -230,6 +205,15 @@ private:
 template <class T>
 ArrayView array(SAFEARRAY* const* list) {
     return ArrayView(list, sizeof(T), std::is_same_v<T, BSTR> ? ElementKind::Strings : ElementKind::Numbers);
+}
+// A caller's String array to store into. VB String arrays carry FADF_BSTR; an
+// array of another type with the same element size (Long, Single) must never
+// have its values freed and replaced as if they were strings, so any array
+// without the mark gives an empty view.
+inline ArrayView stringArray(SAFEARRAY* const* list) {
+    SAFEARRAY* sa = descriptor(list);
+    if (!sa || !(sa->fFeatures & FADF_BSTR)) return {};
+    return array<BSTR>(list);
 }
 // ---- end of caller arrays ----------------------------------------------------
 

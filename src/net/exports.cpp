@@ -1,7 +1,7 @@
 // Socket exports: host look-ups, TCP client and listener, UDP. Thin: the
 // connection layer does the work, these convert values and trim texts.
+#include "core/handles.hpp"
 #include "frame/vb.hpp"
-#include "net/handles.hpp"
 #include "net/netlayer.hpp"
 
 using namespace zl::net;

@@ -1,8 +1,5 @@
-// The FTP exports: thin wrappers over the client in ftp_win.cpp, plus the one
-// upload through the system's WinInet client.
-#include <windows.h>
-#include <wininet.h>
-
+// The FTP exports: thin wrappers over the client in ftp_win.cpp and the one
+// upload through the system's WinInet client in upload_win.cpp.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,7 +14,11 @@ ZL_EXPORT Long __stdcall ZLFTPCONNECT(const char* host, const char* user, const 
     return vb::guard<Long>(-1, [&] { return connect(vb::byval(host), vb::byval(user), vb::byval(password)); });
 }
 
-ZL_EXPORT Long __stdcall ZLFTPSTATUSCODE() { return lastReply().code; }
+ZL_EXPORT Long __stdcall ZLFTPSTATUSCODE() {
+    return vb::guard<Long>(0, [&]() -> Long {
+        return lastReply().code;
+    });
+}
 
 ZL_EXPORT BSTR __stdcall ZLFTPSTATUSMSG() {
     return vb::guard<BSTR>(nullptr, [] { return vb::result(lastReply().text); });
@@ -57,19 +58,10 @@ namespace {
 
 enum class Pick { Folders, FolderLines, Files, FileLines };
 
-// The caller's String array. VB String arrays carry FADF_BSTR; an array of
-// another type with 4-byte elements (Long, Single) must never have its values
-// freed and replaced as if they were strings, so it gets nothing written.
-vb::ArrayView stringArray(SAFEARRAY** list) {
-    SAFEARRAY* sa = vb::descriptor(list);
-    if (!sa || !(sa->fFeatures & FADF_BSTR)) return {};
-    return vb::array<BSTR>(list);
-}
-
 // The shared procedure of the four lists: entries numbered from 0 go to the
 // elements of the same subscript where these exist; all entries are counted.
 Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
-    const vb::ArrayView view = stringArray(list);
+    const vb::ArrayView view = vb::stringArray(list);
     std::vector<std::string> lines = FTPLIST(handle, trimSpaces(vb::byval(host)));
     std::vector<std::string> written;
     std::int64_t first = -1;  // subscript of written[0]
@@ -147,51 +139,11 @@ ZL_EXPORT Long __stdcall ZLFTPFILEDOWNLOAD(Long handle, Long window, const char*
     });
 }
 
-namespace {
-
-struct InternetHandle {
-    HINTERNET h;
-    ~InternetHandle() {
-        if (h) InternetCloseHandle(h);
-    }
-};
-
-// At most 255 characters, as the fixed 256-byte fields of the login hold.
-std::string field(std::string_view text) { return std::string(text.substr(0, 255)); }
-
-}  // namespace
-
 ZL_EXPORT Long __stdcall ZLFILEUPLOAD(const char* server, const char* user, const char* password,
                                       const char* localFile, const char* remoteFile, vb::Integer* flags) {
-    return vb::guard<Long>(1, [&]() -> Long {
-        std::string u = field(vb::byval(user));
-        if (u.empty()) u = "anonymous";
-        std::string p = field(vb::byval(password));
-        if (p.empty()) p = anonymousPassword();
-        std::string remote = field(vb::byval(remoteFile));
-        std::replace(remote.begin(), remote.end(), '\\', '/');
-        std::string local(vb::byval(localFile));
-        // The system client sends these in its commands: no line breaks.
-        for (std::string_view a : {std::string_view(u), std::string_view(p), std::string_view(remote)})
-            if (hasLineBreak(a)) return 1;
-        HostPort hp = splitHost(vb::byval(server));
-        if (hp.port < 0) return 1;
-        const INTERNET_PORT port = vb::byval(server).find(':') == std::string_view::npos
-                                       ? INTERNET_INVALID_PORT_NUMBER
-                                       : static_cast<INTERNET_PORT>(hp.port);
+    return vb::guard<Long>(1, [&] {
         const DWORD how = flags ? static_cast<DWORD>(static_cast<LONG>(*flags)) : 0;
-
-        // WinInet may leave the FPU in another mode; every way out restores ours.
-        struct FpuRestore {
-            ~FpuRestore() { vb::fpuReset(); }
-        } fpu;
-        Long result = 1;
-        InternetHandle internet{InternetOpenA("FTP", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)};
-        if (!internet.h) return 1;
-        InternetHandle connection{InternetConnectA(internet.h, hp.name.c_str(), port, u.c_str(), p.c_str(),
-                                                   INTERNET_SERVICE_FTP, 0, 0)};
-        if (!connection.h) return 1;
-        if (FtpPutFileA(connection.h, local.c_str(), remote.c_str(), how, 0)) result = 0;
-        return result;
+        return systemUpload(vb::byval(server), vb::byval(user), vb::byval(password), vb::byval(localFile),
+                            vb::byval(remoteFile), how);
     });
 }

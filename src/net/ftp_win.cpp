@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "files/errors.hpp"
+#include "core/errors.hpp"
+#include "core/find_win.hpp"
+#include "core/handles.hpp"
+#include "core/numberedfile_win.hpp"
 #include "frame/calllayer.hpp"
+#include "frame/owned_win.hpp"
+#include "frame/shared.hpp"
 #include "frame/vb.hpp"
 #include "net/ftpclient.hpp"
-#include "net/handles.hpp"
 #include "net/netlayer.hpp"
-#include "text/textfile_win.hpp"
 
 namespace zl::ftp {
 
@@ -58,8 +61,7 @@ void close(int handle) { net::NETCLOSE(handle, net::CloseKind::Any); }
 constexpr DWORD kBlock = 8192;
 
 // ---- the last reply ----------------------------------------------------------
-std::int32_t lastReplyCode = 0;
-vb::OwnedString lastReplyText;
+SharedValue<Status> lastReplyStatus;
 
 // ---- commands and replies ------------------------------------------------------
 
@@ -129,22 +131,21 @@ std::string localName(std::string_view name) {
     return n;
 }
 
-// A local file opened under a number of the library's handle numbering, with
-// the client's open rules and error numbers.
+// The library's error number for a local open that failed; a failure without a
+// Windows error means every library number is in use.
+int openFailure(const std::string& name, const NumberedFile& file) {
+    const DWORD error = file.openError();
+    if (error == 0) return zl::localFileError(ERROR_TOO_MANY_OPEN_FILES);
+    return zl::localOpenError(name, error);
+}
+
+// A local file to upload, opened by the library's rule (read/write without
+// sharing, else read only). The library's error number on failure, else 0.
 class LocalFile {
 public:
-    // Opens as the library opens its files: read/write, no sharing, then read
-    // only; or, with `createNew`, a new file that must not exist yet. The
-    // library's error number on failure, else 0.
-    int open(const std::string& name, bool createNew) {
+    int open(const std::string& name) {
         if (name.empty() || name.find_first_of("*?") != std::string::npos) return 64;
-        bool ok = createNew ? file_.open(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW)
-                            : file_.open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS) ||
-                                  file_.open(name, GENERIC_READ, 0, OPEN_ALWAYS);
-        if (ok) return 0;
-        const DWORD error = file_.openError();
-        if (error == 0 && !file_.isOpen()) return zl::localFileError(ERROR_TOO_MANY_OPEN_FILES);
-        return zl::localOpenError(name, error ? error : ERROR_ACCESS_DENIED);
+        return file_.openUnshared(name) ? 0 : openFailure(name, file_);
     }
 
     std::int64_t size() {
@@ -153,18 +154,11 @@ public:
     }
 
     bool read(char* into, DWORD count) { return file_.read(into, count) == static_cast<std::int64_t>(count); }
-    bool write(const char* from, DWORD count) { return file_.write(std::string_view(from, count)); }
     void close() { file_.close(); }
 
 private:
-    textfile::NumberedFile file_;
+    NumberedFile file_;
 };
-
-// The folder part of a local name, with its separator ("" for a bare name).
-std::string localFolder(const std::string& name) {
-    auto cut = name.find_last_of("\\/:");
-    return cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
-}
 
 // Whether an existing local file could be replaced: not read-only and not in use.
 // 0 when it can (or does not exist); otherwise the reason as a status line.
@@ -173,11 +167,11 @@ std::string replaceProblem(const std::string& name) {
     if (attrs.value == INVALID_FILE_ATTRIBUTES) return {};
     if (attrs.value & FILE_ATTRIBUTE_DIRECTORY) return statusLine(zl::localOpenError(name, ERROR_ACCESS_DENIED), "Local File Open Error");
     if (attrs.value & FILE_ATTRIBUTE_READONLY) return statusLine(0, "Local File Can't be deleted");
-    auto probe = winCall([&] {
-        return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    });
-    if (probe.value == INVALID_HANDLE_VALUE) return statusLine(0, "Local File Can't be deleted");
-    CloseHandle(probe.value);
+    OwnedFile probe{winCall([&] {
+                        return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+                    }).value};
+    if (!probe) return statusLine(0, "Local File Can't be deleted");
     return {};
 }
 
@@ -191,12 +185,10 @@ void setProgress(HWND window, const std::string& text) {
 // ---- last reply and setting ----------------------------------------------------
 
 void FTPSETSTATUS(std::string_view line) {
-    Status s = statusOf(line);
-    lastReplyText.assign(s.text);
-    lastReplyCode = s.code;
+    lastReplyStatus.set(statusOf(line));
 }
 
-Status lastReply() { return {lastReplyCode, lastReplyText.str()}; }
+Status lastReply() { return lastReplyStatus.get(); }
 
 std::string anonymousPassword() {
     const char* const name = "ZORLIT_FTP_ANONYMOUS_PASSWORD";
@@ -366,12 +358,12 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
     std::string local = localName(localFile);
     RemotePath rp;
     if (!enterRemoteFolder(handle, remoteFile, rp)) return 0;
-    if (!textfile::findsPlainFile(local)) {
+    if (!find::findsVisibleFile(local)) {
         FTPSETSTATUS(statusLine(1, "Local File Not Found"));
         return 0;
     }
     LocalFile file;
-    if (int err = file.open(local, false)) {
+    if (int err = file.open(local)) {
         FTPSETSTATUS(statusLine(err, "Local File Access Error"));
         return 0;
     }
@@ -459,18 +451,8 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     if (std::string problem = replaceProblem(local); !problem.empty()) return giveUp(problem);
     if (local.empty() || local.find_first_of("*?") != std::string::npos)
         return giveUp(statusLine(64, "Local File Open Error"));
-    LocalFile part;
-    std::string partName;
-    int err = zl::localFileError(ERROR_FILE_EXISTS);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char tail[64];
-        std::snprintf(tail, sizeof tail, "~zl%lx%lx%x.part", GetCurrentProcessId(), GetTickCount(), attempt);
-        partName = localFolder(local) + tail;
-        if (GetFileAttributesA(partName.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        err = part.open(partName, true);
-        break;
-    }
-    if (err) return giveUp(statusLine(err, "Local File Open Error"));
+    Replacement part(local);
+    if (!part.create()) return giveUp(statusLine(openFailure(local, part.file()), "Local File Open Error"));
 
     bool known = sized.has_value();
     std::int64_t size = 0;
@@ -487,7 +469,7 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     for (;;) {
         link::Read r = link::recv(data, kBlock);
         if (r.text.empty()) break;
-        if (!part.write(r.text.data(), static_cast<DWORD>(r.text.size()))) {
+        if (!part.file().write(r.text)) {
             writeFailed = true;
             break;
         }
@@ -496,13 +478,12 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         if (window != 0) setProgress(reinterpret_cast<HWND>(window), downloadProgress(total, size));
     }
     if (writeFailed) {
-        part.close();
-        DeleteFileA(partName.c_str());
+        part.abandon();
         return giveUp(statusLine(0, "Local File Write Error"));
     }
     std::string done = oneLine(handle);
     link::close(data);
-    part.close();
+    part.file().close();
 
     int doneCode = FTPREPLYCODE(done);
     bool completed = doneCode == 226 || doneCode == 250;
@@ -510,16 +491,14 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     // incomplete there; in TYPE I the count must match exactly.
     bool whole = !known || received == size || (mode == 1 && received > size);
     if (completed && whole) {
-        auto moved = winCall([&] { return MoveFileExA(partName.c_str(), local.c_str(), MOVEFILE_REPLACE_EXISTING); });
-        if (moved.value) {
+        if (part.replaceTarget()) {
             FTPSETSTATUS(done);
             return 1;
         }
-        DeleteFileA(partName.c_str());
         FTPSETSTATUS(statusLine(0, "Local File Can't be deleted"));
         return 0;
     }
-    DeleteFileA(partName.c_str());
+    part.abandon();
     FTPSETSTATUS(completed ? statusLine(0, "Transfer incomplete") : done);
     return 0;
 }

@@ -38,4 +38,9 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
 int download(int handle, std::intptr_t window, std::string_view host, std::string_view remoteFile,
              std::string_view localFile, int mode);
 
+// One upload through the system's FTP client (WinInet), without a handle: 0 when
+// it succeeded, 1 when it did not. `flags` go to FtpPutFileA.
+int systemUpload(std::string_view server, std::string_view user, std::string_view password,
+                 std::string_view localFile, std::string_view remoteFile, std::uint32_t flags);
+
 }  // namespace zl::ftp

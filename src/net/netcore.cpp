@@ -38,7 +38,7 @@ std::size_t RecvBuffer::moveTo(ByteRun& out, std::size_t n) {
 char* ByteRun::room(std::size_t k) {
     if (capacity_ - size_ < k) {
         std::size_t want = std::max(size_ + k, capacity_ * 2);
-        std::unique_ptr<char[]> bigger(new char[want]);
+        auto bigger = std::make_unique_for_overwrite<char[]>(want);
         if (size_) std::memcpy(bigger.get(), data_.get(), size_);
         data_ = std::move(bigger);
         capacity_ = want;

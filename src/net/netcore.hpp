@@ -49,7 +49,7 @@ class ByteRun;
 // read returned stay here for the next read.
 class RecvBuffer {
 public:
-    RecvBuffer() : data_(new char[kBufferSize]) {}
+    RecvBuffer() : data_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
     std::size_t held() const { return end_ - begin_; }
     bool empty() const { return begin_ == end_; }
     // Where a recv may write; only valid while the buffer is empty.

@@ -9,8 +9,9 @@
 #include <memory>
 #include <mutex>
 
+#include "core/handles.hpp"
+#include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
-#include "net/handles.hpp"
 #include "net/netlayer.hpp"
 
 namespace zl::net {
@@ -32,10 +33,6 @@ struct Connection {
     std::atomic<bool> endOfData{false};
 };
 
-// Each exit of a layer operation restores the library's FPU mode.
-struct FpuRestore {
-    ~FpuRestore() { vb::fpuReset(); }
-};
 
 int note(int error) {
     lastError = error;
@@ -177,48 +174,45 @@ int openTcp(Connection& c, std::string_view host, int port, std::string_view ser
     if (port < 0 || port > 65535) return kSocketFailed;
     std::uint32_t address = firstAddress(lookUp(host));
     if (address == 0) return socketError();
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET) return socketError();
-    auto fail = [&] {
-        int e = socketError();
-        closesocket(s);
-        return e;
-    };
+    // Closed on every failure below; the error is read before that.
+    zl::OwnedSocket s{socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)};
+    if (!s) return socketError();
     BOOL yes = TRUE;
-    if (setsockopt(s, SOL_SOCKET, SO_DONTLINGER, reinterpret_cast<const char*>(&yes), sizeof yes) != 0) return fail();
+    if (setsockopt(s.get(), SOL_SOCKET, SO_DONTLINGER, reinterpret_cast<const char*>(&yes), sizeof yes) != 0)
+        return socketError();
     c.name = localName();
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<u_short>(port));
     to.sin_addr.s_addr = address;
     if (listener) {
-        if (bind(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return fail();
-        if (listen(s, 5) != 0) return fail();
-    } else if (connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 || !makeNonBlocking(s)) {
-        return fail();
+        if (bind(s.get(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return socketError();
+        if (listen(s.get(), 5) != 0) return socketError();
+    } else if (connect(s.get(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 || !makeNonBlocking(s.get())) {
+        return socketError();
     }
-    c.socket = s;
+    c.socket = s.release();
     c.listener = listener;
     c.address = address;
     c.port = port;
     return kOk;
 }
 
-}  // namespace
-
-int NETOPENTCP(int handle, std::string_view host, int port, std::string_view service, bool listener,
-               int timeoutMs) {
-    FpuRestore fpu;
+// The frame of every open: Winsock started, the number checked, then the
+// steps; on failure Winsock is let go and a number reserved for this open freed.
+template <class Steps>
+int openUnder(int handle, Kind kind, int timeoutMs, Steps&& steps) {
+    const auto fpu = zl::onExit(vb::fpuReset);  // every way out restores the FPU mode
     lastError = kOk;
     if (!startUp()) {
         abandon(handle);
         return note(kNoWinsock);
     }
-    int refused = checkFresh(handle, Kind::Tcp);
+    const int refused = checkFresh(handle, kind);
     int error = refused;
     auto c = std::make_shared<Connection>();
     c->timeoutMs = timeoutMs;
-    if (!error) error = openTcp(*c, host, port, service, listener);
+    if (!error) error = steps(*c);
     if (error) {
         WSACleanup();
         if (refused != kInUse) abandon(handle);
@@ -228,8 +222,33 @@ int NETOPENTCP(int handle, std::string_view host, int port, std::string_view ser
     return kOk;
 }
 
+// A UDP socket, bound to the port unless it is -1; on failure the socket is closed here.
+int openUdp(Connection& c, int port) {
+    if (port != -1 && (port < 0 || port > 65535)) return kSocketFailed;
+    zl::OwnedSocket s{socket(AF_INET, SOCK_DGRAM, 0)};
+    if (!s) return socketError();
+    c.name = localName();
+    if (port != -1) {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(static_cast<u_short>(port));
+        at.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (bind(s.get(), reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) return socketError();
+    }
+    c.socket = s.release();
+    return kOk;
+}
+
+}  // namespace
+
+int NETOPENTCP(int handle, std::string_view host, int port, std::string_view service, bool listener,
+               int timeoutMs) {
+    return openUnder(handle, Kind::Tcp, timeoutMs,
+                     [&](Connection& c) { return openTcp(c, host, port, service, listener); });
+}
+
 int NETACCEPT(int listener, int fresh) {
-    FpuRestore fpu;
+    const auto fpu = zl::onExit(vb::fpuReset);
     lastError = kOk;
     if (listener < 0 || fresh < 0) {
         abandon(fresh);
@@ -244,24 +263,22 @@ int NETACCEPT(int listener, int fresh) {
         abandon(fresh);
         return lastError;
     }
-    SOCKET s = accept(server->socket, nullptr, nullptr);
-    if (s == INVALID_SOCKET) {
+    zl::OwnedSocket s{accept(server->socket, nullptr, nullptr)};
+    if (!s) {
         abandon(fresh);
         return note(socketError());
     }
-    if (!makeNonBlocking(s)) {
+    if (!makeNonBlocking(s.get())) {
         int e = socketError();
-        closesocket(s);
         abandon(fresh);
         return note(e);
     }
     if (!startUp()) {
-        closesocket(s);
         abandon(fresh);
         return note(kNoWinsock);
     }
     auto c = std::make_shared<Connection>();
-    c->socket = s;
+    c->socket = s.release();
     c->address = server->address;
     c->port = server->port;
     c->timeoutMs = server->timeoutMs;
@@ -271,47 +288,11 @@ int NETACCEPT(int listener, int fresh) {
 }
 
 int NETOPENUDP(int handle, int port, int timeoutMs) {
-    FpuRestore fpu;
-    lastError = kOk;
-    if (!startUp()) {
-        abandon(handle);
-        return note(kNoWinsock);
-    }
-    int refused = checkFresh(handle, Kind::Udp);
-    int error = refused;
-    auto c = std::make_shared<Connection>();
-    c->timeoutMs = timeoutMs;
-    if (!error && port != -1 && (port < 0 || port > 65535)) error = kSocketFailed;
-    if (!error) {
-        SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-        if (s == INVALID_SOCKET) {
-            error = socketError();
-        } else {
-            c->name = localName();
-            if (port != -1) {
-                sockaddr_in at{};
-                at.sin_family = AF_INET;
-                at.sin_port = htons(static_cast<u_short>(port));
-                at.sin_addr.s_addr = htonl(INADDR_ANY);
-                if (bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) error = socketError();
-            }
-            if (error)
-                closesocket(s);
-            else
-                c->socket = s;
-        }
-    }
-    if (error) {
-        WSACleanup();
-        if (refused != kInUse) abandon(handle);
-        return note(error);
-    }
-    registerConnection(handle, std::move(c));
-    return kOk;
+    return openUnder(handle, Kind::Udp, timeoutMs, [&](Connection& c) { return openUdp(c, port); });
 }
 
 bool NETSEND(int handle, std::string_view bytes) {
-    FpuRestore fpu;
+    const auto fpu = zl::onExit(vb::fpuReset);
     lastError = kOk;
     auto c = connection(handle, Kind::Tcp);
     if (!c) return false;
@@ -349,7 +330,7 @@ bool NETSEND(int handle, std::string_view bytes) {
 }
 
 std::string NETREADLINE(int handle) {
-    FpuRestore fpu;
+    const auto fpu = zl::onExit(vb::fpuReset);
     lastError = kOk;
     auto c = connection(handle, Kind::Tcp);
     if (!c) return {};
@@ -363,7 +344,7 @@ std::string NETREADLINE(int handle) {
 }
 
 void NETRECV(int handle, long n, ByteRun& out) {
-    FpuRestore fpu;
+    const auto fpu = zl::onExit(vb::fpuReset);
     lastError = kOk;
     out.clear();
     auto c = connection(handle, Kind::Tcp);
@@ -383,7 +364,7 @@ std::string NETRECV(int handle, long n) {
 }
 
 bool NETSENDTO(int handle, std::string_view bytes, std::uint32_t address, int port) {
-    FpuRestore fpu;
+    const auto fpu = zl::onExit(vb::fpuReset);
     lastError = kOk;
     auto c = connection(handle, Kind::Udp);
     if (!c) return false;
@@ -418,7 +399,7 @@ bool NETSENDTO(int handle, std::string_view bytes, std::uint32_t address, int po
 }
 
 Datagram NETRECVFROM(int handle) {
-    FpuRestore fpu;
+    const auto fpu = zl::onExit(vb::fpuReset);
     lastError = kOk;
     Datagram d;
     auto c = connection(handle, Kind::Udp);
@@ -445,7 +426,7 @@ Datagram NETRECVFROM(int handle) {
 }
 
 bool NETCLOSE(int handle, CloseKind kind) {
-    FpuRestore fpu;
+    const auto fpu = zl::onExit(vb::fpuReset);
     lastError = kOk;
     auto fits = [kind](const handles::Entry& e) {
         if (e.os == 0 || !e.record) return false;
@@ -465,7 +446,7 @@ bool NETCLOSE(int handle, CloseKind kind) {
 }
 
 std::uint32_t NETRESOLVE(std::string_view host, int n) {
-    FpuRestore fpu;
+    const auto fpu = zl::onExit(vb::fpuReset);
     if (!startUp()) return 0;
     std::uint32_t a = 0;
     const hostent* h = n >= 1 ? lookUp(host) : nullptr;
@@ -482,7 +463,7 @@ std::uint32_t NETRESOLVE(std::string_view host, int n) {
 }
 
 std::string NETHOSTNAME(std::uint32_t address) {
-    FpuRestore fpu;
+    const auto fpu = zl::onExit(vb::fpuReset);
     if (!startUp()) return {};
     std::string name;
     if (address == 0) {

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/handles.hpp"
 #include "frame/calllayer.hpp"
+#include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
-#include "net/handles.hpp"
 #include "serial/comitems.hpp"
 
 namespace {
@@ -33,7 +34,7 @@ bool getState(HANDLE port, zs::Dcb& out) {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!zl::winCall([&] { return GetCommState(port, &dcb); }).value) return false;
-    std::memcpy(&out, &dcb, sizeof dcb);
+    std::memcpy(static_cast<void*>(&out), &dcb, sizeof dcb);
     return true;
 }
 
@@ -51,14 +52,6 @@ bool getQueues(HANDLE port, zs::Queues& out) {
     return true;
 }
 
-// Closes a port handle that is not (yet) held under a number.
-struct OpenPort {
-    HANDLE h = INVALID_HANDLE_VALUE;
-    ~OpenPort() {
-        if (h != INVALID_HANDLE_VALUE) zl::winCall([&] { return CloseHandle(h); });
-    }
-};
-
 }  // namespace
 
 ZL_EXPORT vb::Long __stdcall ZLOPENCOM(const char* port) {
@@ -71,18 +64,18 @@ ZL_EXPORT vb::Long __stdcall ZLOPENCOM(const char* port) {
         try {
             // OPEN_EXISTING, as Windows asks for devices: a name that is not a
             // device must not create a file in the caller's folder.
-            OpenPort opened;
-            opened.h = zl::winCall([&] {
+            // Closed unless it comes to be held under the number.
+            zl::OwnedFile opened{zl::winCall([&] {
                 return CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-            }).value;
+            }).value};
             // Only a communications device is held as a port: sends never go
             // into a disk file or another device that happens to bear the name,
             // and the baud rate (item 0) of an open port is never 0.
             zs::Dcb probe;
-            if (opened.h != INVALID_HANDLE_VALUE && getState(opened.h, probe) && probe.BaudRate != 0) {
-                hs::attach(number, reinterpret_cast<std::uintptr_t>(opened.h), name);
-                opened.h = INVALID_HANDLE_VALUE;
+            if (opened && getState(opened.get(), probe) && probe.BaudRate != 0) {
+                hs::attach(number, reinterpret_cast<std::uintptr_t>(opened.get()), name);
+                opened.release();
                 return number;
             }
         } catch (...) {

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/paths.hpp"
 #include "frame/calllayer.hpp"
+#include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
 #include "sysinfo/osversion.hpp"
 #include "sysinfo/regtext.hpp"
-#include "text/paths.hpp"
 
 namespace {
 
@@ -27,13 +28,6 @@ zs::VersionFacts versionFacts() {
     return v;
 }
 
-struct RegKey {
-    HKEY h = nullptr;
-    ~RegKey() {
-        if (h) RegCloseKey(h);
-    }
-};
-
 // One registry value as text; the missing mark when the key cannot be opened
 // or the value cannot be read. The library only reads, so the key is opened for
 // reading: asking for more would fail under HKEY_LOCAL_MACHINE for any user
@@ -41,12 +35,12 @@ struct RegKey {
 std::string REGREAD(HKEY root, std::string_view subKey, std::string_view valueName) {
     const std::string key(zs::trimTrailingSpaces(subKey));
     const std::string name(valueName);
-    RegKey opened;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened.h) != ERROR_SUCCESS) return std::string(zs::missingMark);
+    zl::OwnedKey opened;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, opened.put()) != ERROR_SUCCESS) return std::string(zs::missingMark);
     std::string buffer(zs::valueBufferSize, zs::valueFiller);
     DWORD type = REG_SZ;
     DWORD size = static_cast<DWORD>(buffer.size());
-    const LONG status = RegQueryValueExA(opened.h, name.c_str(), nullptr, &type,
+    const LONG status = RegQueryValueExA(opened.get(), name.c_str(), nullptr, &type,
                                          reinterpret_cast<BYTE*>(buffer.data()), &size);
     if (status != ERROR_SUCCESS) return std::string(zs::missingMark);
     return zs::valueText(buffer.data(), size);
@@ -75,23 +69,6 @@ std::string windowsDir() { return folderOf([](char* b, UINT n) { return GetWindo
 std::string officeKey(vb::Long version, const char* tail) {
     return "SOFTWARE\\Microsoft\\Office\\" + std::to_string(version) + ".0\\" + tail;
 }
-
-struct CoTaskText {
-    LPOLESTR p = nullptr;
-    ~CoTaskText() { CoTaskMemFree(p); }
-};
-
-struct ItemList {
-    LPITEMIDLIST p = nullptr;
-    ~ItemList() { CoTaskMemFree(p); }
-};
-
-struct OwnedHandle {
-    HANDLE h = nullptr;
-    ~OwnedHandle() {
-        if (h) zl::winCall([&] { return CloseHandle(h); });
-    }
-};
 
 }  // namespace
 
@@ -123,12 +100,12 @@ ZL_EXPORT BSTR __stdcall ZLGETCOMMONFILESDIR() {
 
 ZL_EXPORT BSTR __stdcall ZLGETAPPDATADIR() {
     return vb::guard<BSTR>(nullptr, [] {
-        ItemList items;
-        const HRESULT hr = SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &items.p);
+        zl::CoTaskPtr<ITEMIDLIST> items;
+        const HRESULT hr = SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, items.put());
         vb::fpuReset();
-        if (FAILED(hr) || !items.p) return vb::result("");
+        if (FAILED(hr) || !items) return vb::result("");
         char path[MAX_PATH + 1] = {};
-        const BOOL found = SHGetPathFromIDListA(items.p, path);
+        const BOOL found = SHGetPathFromIDListA(items.get(), path);
         vb::fpuReset();
         if (!found) return vb::result("");
         return vb::result(zs::trimSpaces(std::string_view(path)));
@@ -149,8 +126,8 @@ ZL_EXPORT BSTR __stdcall ZLOFFICEPATH(vb::Long version) {
 ZL_EXPORT vb::Long __stdcall ZLACCESSINSTALLED(vb::Long version) {
     return vb::guard<vb::Long>(0, [&] {
         const std::string key = officeKey(version, "Access");
-        RegKey opened;
-        return RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened.h) == ERROR_SUCCESS ? 1 : 0;
+        zl::OwnedKey opened;
+        return RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, opened.put()) == ERROR_SUCCESS ? 1 : 0;
     });
 }
 
@@ -173,10 +150,10 @@ ZL_EXPORT vb::Long __stdcall ZLISCOMINTERFACE(BSTR* progId) {
         const HRESULT found = CLSIDFromProgID(text.c_str(), &clsid);
         vb::fpuReset();
         if (FAILED(found)) clsid = CLSID{};
-        CoTaskText back;
-        const HRESULT named = ProgIDFromCLSID(clsid, &back.p);
+        zl::CoTaskPtr<OLECHAR> back;
+        const HRESULT named = ProgIDFromCLSID(clsid, back.put());
         vb::fpuReset();
-        return SUCCEEDED(named) && back.p && back.p[0] ? -1 : 0;
+        return SUCCEEDED(named) && back && back.get()[0] ? -1 : 0;
     });
 }
 
@@ -214,7 +191,7 @@ ZL_EXPORT void __stdcall ZLSHELL(BSTR command, vb::Byte show) {
                                   nullptr, &startup, &info);
         }).value;
         if (!started) return;
-        OwnedHandle process{info.hProcess}, thread{info.hThread};
+        zl::OwnedHandle process{info.hProcess}, thread{info.hThread};
         zl::winCall([&] { return WaitForSingleObject(info.hProcess, INFINITE); });
     });
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/owned.hpp"
 #include "frame/vb.hpp"
 #include "sysinfo/cpuinfo.hpp"
 
@@ -42,13 +43,6 @@ zs::Registers cpuid(std::uint32_t leaf) {
     return r;
 }
 
-// Restores the process priority class however the measurement ends.
-struct PriorityRestore {
-    HANDLE process;
-    DWORD previous;
-    ~PriorityRestore() { SetPriorityClass(process, previous); }
-};
-
 // Time-stamp cycles over 100 ticks of GetTickCount (100 ms), at real-time
 // priority so the window is not stretched by other work; MHz, 0 when the tick
 // count or the priority cannot be had.
@@ -63,7 +57,8 @@ std::int32_t measureSpeedMHz() {
     if (!SetPriorityClass(self, REALTIME_PRIORITY_CLASS)) return 0;
     std::uint64_t cycles = 0;
     {
-        PriorityRestore restore{self, previous};
+        // The priority class comes back however the measurement ends.
+        const auto restore = zl::onExit([&] { SetPriorityClass(self, previous); });
         const DWORD last = tickCount();
         DWORD start;
         while ((start = tickCount()) == last) {

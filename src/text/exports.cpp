@@ -1,13 +1,19 @@
 // String and path helpers.
+#include <string>
+
+#include "core/paths.hpp"
+#include "frame/shared.hpp"
 #include "frame/vb.hpp"
-#include "text/paths.hpp"
 #include "text/strings.hpp"
 
 namespace {
 
-// The text and delimiter of the last ZLSTRINGPARSE, read again by ZLSTRINGPARSEPOS.
-vb::OwnedString parseText;
-vb::OwnedString parseDelimiter;
+// The text and delimiter of the last ZLSTRINGPARSE, read again by ZLSTRINGPARSEPOS;
+// a pair, so a reader never sees the text of one call with the delimiter of another.
+struct Parse {
+    std::string text, delimiter;
+};
+zl::SharedValue<Parse> lastParse;
 
 }  // namespace
 
@@ -29,15 +35,17 @@ ZL_EXPORT BSTR __stdcall ZLGETEXTENSIONFROMFILE(BSTR* fileName) {
 
 ZL_EXPORT vb::Long __stdcall ZLSTRINGPARSE(BSTR* text, BSTR* delimiter) {
     return vb::guard<vb::Long>(0, [&] {
-        parseText.assign(vb::byref(text));
-        parseDelimiter.assign(vb::byref(delimiter));
-        return zl::countDelimiters(parseText.view(), parseDelimiter.view());
+        Parse p{std::string(vb::byref(text)), std::string(vb::byref(delimiter))};
+        const vb::Long count = zl::countDelimiters(p.text, p.delimiter);
+        lastParse.set(std::move(p));
+        return count;
     });
 }
 
 ZL_EXPORT BSTR __stdcall ZLSTRINGPARSEPOS(vb::Long count) {
     return vb::guard<BSTR>(nullptr, [&] {
-        return vb::result(zl::delimiterPositions(parseText.view(), parseDelimiter.view(), count));
+        const Parse p = lastParse.get();
+        return vb::result(zl::delimiterPositions(p.text, p.delimiter, count));
     });
 }
 
@@ -52,5 +60,5 @@ ZL_EXPORT BSTR __stdcall ZLDELETEINSTRING(BSTR* text, vb::Long start, vb::Long c
 }
 
 ZL_EXPORT vb::ByteResult __stdcall ZLASCII(const char* text, vb::Long index) {
-    return zl::asciiAt(vb::byval(text), index);
+    return vb::guard<vb::ByteResult>(0, [&] { return zl::asciiAt(vb::byval(text), index); });
 }

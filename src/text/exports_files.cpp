@@ -4,14 +4,16 @@
 #include <memory>
 #include <vector>
 
+#include "core/filenumber.hpp"
+#include "core/find_win.hpp"
+#include "core/numberedfile_win.hpp"
 #include "frame/calllayer.hpp"
 #include "frame/vb.hpp"
 #include "text/blocks.hpp"
-#include "text/filenumber.hpp"
 #include "text/lines.hpp"
-#include "text/textfile_win.hpp"
+#include "text/rewrite_win.hpp"
 
-using zl::textfile::NumberedFile;
+using zl::NumberedFile;
 using zl::textfile::Rewrite;
 
 namespace {
@@ -30,12 +32,12 @@ bool openForLines(NumberedFile& f, const std::string& name) {
 // False when a read fails.
 template <class F, class G>
 bool eachLine(NumberedFile& f, F&& onLine, G&& chunkDone) {
-    auto buf = std::make_unique<char[]>(zl::textfile::kReadBuffer);
+    auto buf = std::make_unique<char[]>(zl::kReadBuffer);
     zl::LineReader reader;
     std::string_view chunk;
     auto on = [&](std::string_view line) { return onLine(line, chunk); };
     for (;;) {
-        std::int64_t n = f.read(buf.get(), zl::textfile::kReadBuffer);
+        std::int64_t n = f.read(buf.get(), zl::kReadBuffer);
         if (n < 0) return false;
         if (n == 0) break;
         chunk = std::string_view(buf.get(), static_cast<size_t>(n));
@@ -83,7 +85,7 @@ Outcome rewriteKeeping(const std::string& name, Keep&& keep) {
         });
     in.close();
     if (!readOk || writeFailed) return {};
-    if (!out.any()) return {zl::textfile::deleteFile(name), false};
+    if (!out.any()) return {zl::deleteFile(name), false};
     return {out.commit(), true};
 }
 
@@ -151,12 +153,10 @@ ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* sepa
         // Windows reads the name up to its first zero byte.
         std::string name(vb::byref(fileName));
         name.resize(std::strlen(name.c_str()));
-        if (name.empty() || !zl::textfile::findsPlainFile(name)) return nullptr;
+        if (name.empty() || !zl::find::findsVisibleFile(name)) return nullptr;
         const std::string_view what = vb::byref(search);
         NumberedFile f;
-        if (!f.open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS) &&
-            !f.open(name, GENERIC_READ, 0, OPEN_ALWAYS))
-            return nullptr;
+        if (!f.openUnshared(name)) return nullptr;
         std::uint64_t size = 0;
         if (!f.size(size)) return nullptr;
         auto plan = zl::planBlocks(size, blockSize, what.size());
@@ -165,7 +165,7 @@ ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* sepa
         // Small blocks are read many at a time, so a tiny block size does not
         // cost one system call per block; the blocks themselves stay the same.
         const std::uint64_t b = plan->block;
-        const std::uint64_t perRead = std::max<std::uint64_t>(1, zl::textfile::kReadBuffer / b) * b;
+        const std::uint64_t perRead = std::max<std::uint64_t>(1, zl::kReadBuffer / b) * b;
         std::vector<char> buf(static_cast<size_t>(std::min(perRead, size)));
         for (std::uint64_t offset = 0; offset < size;) {
             const std::uint64_t want = std::min<std::uint64_t>(buf.size(), size - offset);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/owned_win.hpp"
 #include "frame/trim.hpp"
 #include "frame/vb.hpp"
 #include "ui/dialogs.hpp"
@@ -99,74 +100,80 @@ ZL_EXPORT Long __stdcall ZLGETSAVEFILEDLG(const char* title, BSTR* fileName, con
 
 ZL_EXPORT Long __stdcall ZLGETPRINTERDLG(Long* flags, Long* dc, Integer* copies, Integer* fromPage, Integer* toPage,
                                         Integer minPage, Integer maxPage) {
-    auto word = [](const Integer* v) { return v ? static_cast<std::uint16_t>(*v) : std::uint16_t{0}; };
-    zl::PageRange pages = zl::clampPages(word(fromPage), word(toPage), static_cast<std::uint16_t>(minPage),
-                                         static_cast<std::uint16_t>(maxPage));
-    PRINTDLGA pd{};
-    pd.lStructSize = sizeof pd;
-    pd.hwndOwner = GetActiveWindow();
-    pd.hDevMode = printerDevMode;
-    pd.hDevNames = printerDevNames;
-    pd.Flags = static_cast<DWORD>(flags ? *flags : 0) | PD_SHOWHELP;
-    pd.nCopies = word(copies);
-    pd.nFromPage = pages.from;
-    pd.nToPage = pages.to;
-    pd.nMinPage = static_cast<std::uint16_t>(minPage);
-    pd.nMaxPage = static_cast<std::uint16_t>(maxPage);
-    BOOL ok = PrintDlgA(&pd);
-    vb::fpuReset();
-    if (!ok) return 0;
-    if (dc) *dc = static_cast<Long>(reinterpret_cast<std::uintptr_t>(pd.hDC));
-    if (copies) *copies = static_cast<Integer>(pd.nCopies);
-    if (fromPage) *fromPage = static_cast<Integer>(pd.nFromPage);
-    if (toPage) *toPage = static_cast<Integer>(pd.nToPage);
-    if (flags) *flags = static_cast<Long>(pd.Flags);
-    printerDevMode = pd.hDevMode;
-    printerDevNames = pd.hDevNames;
-    return 1;
+    return vb::guard<Long>(0, [&]() -> Long {
+        auto word = [](const Integer* v) { return v ? static_cast<std::uint16_t>(*v) : std::uint16_t{0}; };
+        zl::PageRange pages = zl::clampPages(word(fromPage), word(toPage), static_cast<std::uint16_t>(minPage),
+                                             static_cast<std::uint16_t>(maxPage));
+        PRINTDLGA pd{};
+        pd.lStructSize = sizeof pd;
+        pd.hwndOwner = GetActiveWindow();
+        pd.hDevMode = printerDevMode;
+        pd.hDevNames = printerDevNames;
+        pd.Flags = static_cast<DWORD>(flags ? *flags : 0) | PD_SHOWHELP;
+        pd.nCopies = word(copies);
+        pd.nFromPage = pages.from;
+        pd.nToPage = pages.to;
+        pd.nMinPage = static_cast<std::uint16_t>(minPage);
+        pd.nMaxPage = static_cast<std::uint16_t>(maxPage);
+        BOOL ok = PrintDlgA(&pd);
+        vb::fpuReset();
+        if (!ok) return 0;
+        if (dc) *dc = static_cast<Long>(reinterpret_cast<std::uintptr_t>(pd.hDC));
+        if (copies) *copies = static_cast<Integer>(pd.nCopies);
+        if (fromPage) *fromPage = static_cast<Integer>(pd.nFromPage);
+        if (toPage) *toPage = static_cast<Integer>(pd.nToPage);
+        if (flags) *flags = static_cast<Long>(pd.Flags);
+        printerDevMode = pd.hDevMode;
+        printerDevNames = pd.hDevNames;
+        return 1;
+    });
 }
 
 ZL_EXPORT void __stdcall ZLGETPRINTERSETUPDLG() {
-    PRINTDLGA pd{};
-    pd.lStructSize = sizeof pd;
-    pd.hwndOwner = GetActiveWindow();
-    pd.hDevMode = printerDevMode;
-    pd.hDevNames = printerDevNames;
-    pd.Flags = PD_PRINTSETUP | PD_SHOWHELP;
-    if (PrintDlgA(&pd)) {
-        printerDevMode = pd.hDevMode;
-        printerDevNames = pd.hDevNames;
-    }
-    vb::fpuReset();
+    vb::guard([&] {
+        PRINTDLGA pd{};
+        pd.lStructSize = sizeof pd;
+        pd.hwndOwner = GetActiveWindow();
+        pd.hDevMode = printerDevMode;
+        pd.hDevNames = printerDevNames;
+        pd.Flags = PD_PRINTSETUP | PD_SHOWHELP;
+        if (PrintDlgA(&pd)) {
+            printerDevMode = pd.hDevMode;
+            printerDevNames = pd.hDevNames;
+        }
+        vb::fpuReset();
+    });
 }
 
 ZL_EXPORT void __stdcall ZLGETPAGESETUPDLG() {
-    PAGESETUPDLGA ps{};
-    ps.lStructSize = sizeof ps;
-    ps.hwndOwner = GetActiveWindow();
-    PageSetupDlgA(&ps);
-    vb::fpuReset();
+    vb::guard([&] {
+        PAGESETUPDLGA ps{};
+        ps.lStructSize = sizeof ps;
+        ps.hwndOwner = GetActiveWindow();
+        PageSetupDlgA(&ps);
+        vb::fpuReset();
+    });
 }
 
 ZL_EXPORT Long __stdcall ZLGETCOLORDLG() {
-    COLORREF custom[16] = {};
-    CHOOSECOLORA cc{};
-    cc.lStructSize = sizeof cc;
-    cc.hwndOwner = GetActiveWindow();
-    cc.lpCustColors = custom;
-    ChooseColorA(&cc);
-    vb::fpuReset();
-    return cc.rgbResult ? static_cast<Long>(cc.rgbResult) : -1;
+    return vb::guard<Long>(-1, [&]() -> Long {
+        COLORREF custom[16] = {};
+        CHOOSECOLORA cc{};
+        cc.lStructSize = sizeof cc;
+        cc.hwndOwner = GetActiveWindow();
+        cc.lpCustColors = custom;
+        ChooseColorA(&cc);
+        vb::fpuReset();
+        return cc.rgbResult ? static_cast<Long>(cc.rgbResult) : -1;
+    });
 }
 
 static void fontDialog(zl::FontChoice* font) {
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(LOGFONTA));
+    zl::OwnedGlobal block{GlobalAlloc(GHND, sizeof(LOGFONTA))};
     if (!block) return;
-    auto* lf = static_cast<LOGFONTA*>(GlobalLock(block));
-    if (!lf) {
-        GlobalFree(block);
-        return;
-    }
+    auto* lf = static_cast<LOGFONTA*>(GlobalLock(block.get()));
+    if (!lf) return;
+    const auto unlock = zl::onExit([&] { GlobalUnlock(block.get()); });
     LOGFONTA start{};
     start.lfWeight = FW_NORMAL;
     start.lfCharSet = DEFAULT_CHARSET;
@@ -195,8 +202,6 @@ static void fontDialog(zl::FontChoice* font) {
         font->Color = static_cast<std::int32_t>(cf.rgbColors);
     }
     vb::fpuReset();
-    GlobalUnlock(block);
-    GlobalFree(block);
 }
 
 ZL_EXPORT void __stdcall ZLGETFONTDLG(zl::FontChoice* font) {
@@ -210,12 +215,11 @@ ZL_EXPORT BSTR __stdcall ZLGETFOLDERDLG() {
         bi.hwndOwner = GetActiveWindow();
         bi.lpszTitle = prompt;
         bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
-        LPITEMIDLIST item = SHBrowseForFolderA(&bi);
+        zl::CoTaskPtr<ITEMIDLIST> item{SHBrowseForFolderA(&bi)};
         vb::fpuReset();
         if (!item) return nullptr;
         char path[MAX_PATH] = {};
-        if (!SHGetPathFromIDListA(item, path)) path[0] = 0;
-        CoTaskMemFree(item);
+        if (!SHGetPathFromIDListA(item.get(), path)) path[0] = 0;
         return vb::result(zl::trimSpaces(path));
     });
 }

@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "core/handles.hpp"
+#include "core/useraction.hpp"
 #include "frame/calllayer.hpp"
+#include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
-#include "net/handles.hpp"
-#include "files/progressbar_win.hpp"
 #include "ui/gradient.hpp"
-#include "ui/useraction.hpp"
+#include "ui/progressbar_win.hpp"
 
 using vb::Integer;
 using vb::Long;
@@ -46,11 +47,10 @@ void moveWindow(Long window, Long x, Long y) { zl::progress::moveWindow(as<HWND>
 
 ZL_EXPORT Long __stdcall ZLMSGBOX(BSTR* text, Long style, BSTR* title) {
     return vb::guard<Long>(0, [&]() -> Long {
-        auto box = std::make_unique<BoxRequest>();
-        box->text = std::string(vb::byref(text));
-        box->title = std::string(vb::byref(title));
-        if (box->title.empty()) box->title = " ";  // never the default caption
-        box->style = static_cast<UINT>(style);
+        const std::string_view caption = vb::byref(title);
+        auto box = std::make_unique<BoxRequest>(BoxRequest{
+            std::string(vb::byref(text)), std::string(caption.empty() ? " " : caption),  // never the default caption
+            static_cast<UINT>(style)});
         zl::userAction() = -1;
         auto r = zl::winCall([&] { return CreateThread(nullptr, 0, messageBoxThread, box.get(), 0, nullptr); });
         if (!r.value) return 0;
@@ -59,34 +59,52 @@ ZL_EXPORT Long __stdcall ZLMSGBOX(BSTR* text, Long style, BSTR* title) {
     });
 }
 
-ZL_EXPORT Long __stdcall ZLGETUSERACTION() { return zl::userAction(); }
-
-ZL_EXPORT Long __stdcall ZLGETVBADIALOG() { return static_cast<Long>(reinterpret_cast<std::uintptr_t>(GetActiveWindow())); }
-
-ZL_EXPORT Long __stdcall ZLSCREENCHANGE(Integer width, Integer height) {
-    if (width % 8 != 0 || height % 8 != 0) return 0;
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmPelsWidth = static_cast<DWORD>(width);
-    mode.dmPelsHeight = static_cast<DWORD>(height);
-    Long result = ChangeDisplaySettingsA(&mode, CDS_UPDATEREGISTRY);
-    vb::fpuReset();
-    return result;
+ZL_EXPORT Long __stdcall ZLGETUSERACTION() {
+    return vb::guard<Long>(0, [&]() -> Long {
+        return zl::userAction();
+    });
 }
 
-ZL_EXPORT void __stdcall ZLMOVEWINDOW(Long window, Long x, Long y) { moveWindow(window, x, y); }
+ZL_EXPORT Long __stdcall ZLGETVBADIALOG() {
+    return vb::guard<Long>(0, [&]() -> Long {
+        return static_cast<Long>(reinterpret_cast<std::uintptr_t>(GetActiveWindow()));
+    });
+}
+
+ZL_EXPORT Long __stdcall ZLSCREENCHANGE(Integer width, Integer height) {
+    return vb::guard<Long>(0, [&]() -> Long {
+        if (width % 8 != 0 || height % 8 != 0) return 0;
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        mode.dmPelsWidth = static_cast<DWORD>(width);
+        mode.dmPelsHeight = static_cast<DWORD>(height);
+        Long result = ChangeDisplaySettingsA(&mode, CDS_UPDATEREGISTRY);
+        vb::fpuReset();
+        return result;
+    });
+}
+
+ZL_EXPORT void __stdcall ZLMOVEWINDOW(Long window, Long x, Long y) {
+    vb::guard([&] {
+        moveWindow(window, x, y);
+    });
+}
 
 ZL_EXPORT void __stdcall ZLMAKEMDICLIENT(Long child, Long parent) {
-    SetParent(as<HWND>(child), as<HWND>(parent));
-    SetWindowLongA(as<HWND>(child), GWL_EXSTYLE, WS_EX_MDICHILD | WS_EX_WINDOWEDGE);
-    vb::fpuReset();
+    vb::guard([&] {
+        SetParent(as<HWND>(child), as<HWND>(parent));
+        SetWindowLongA(as<HWND>(child), GWL_EXSTYLE, WS_EX_MDICHILD | WS_EX_WINDOWEDGE);
+        vb::fpuReset();
+    });
 }
 
 ZL_EXPORT void __stdcall ZLMAKECHILD(Long child, Long parent, Long x, Long y) {
-    SetParent(as<HWND>(child), as<HWND>(parent));
-    moveWindow(child, x, y);
+    vb::guard([&] {
+        SetParent(as<HWND>(child), as<HWND>(parent));
+        moveWindow(child, x, y);
+    });
 }
 
 ZL_EXPORT void __stdcall ZLGRADIENT(Long target, Long color1, Long color2, Long x, Long y, Long width, Long height,
@@ -96,15 +114,17 @@ ZL_EXPORT void __stdcall ZLGRADIENT(Long target, Long color1, Long color2, Long 
         if (mode == 0) dc = GetDC(as<HWND>(target));
         else if (mode == 1) dc = as<HDC>(target);
         if (!dc) return;
+        // A window's DC goes back however the painting ends; a caller's DC stays theirs.
+        const auto done = zl::onExit([&] {
+            if (mode == 0) ReleaseDC(as<HWND>(target), dc);
+            vb::fpuReset();
+        });
         const int depth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
         for (const zl::GradientFill& f : zl::gradientFills(depth, color1, color2, x, y, width, height, direction)) {
-            HBRUSH brush = CreateSolidBrush(f.color);
+            zl::OwnedGdi<HBRUSH> brush{CreateSolidBrush(f.color)};
             RECT r{f.left, f.top, f.right, f.bottom};
-            FillRect(dc, &r, brush);
-            DeleteObject(brush);
+            FillRect(dc, &r, brush.get());
         }
-        if (mode == 0) ReleaseDC(as<HWND>(target), dc);
-        vb::fpuReset();
     });
 }
 

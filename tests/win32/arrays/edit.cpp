@@ -37,12 +37,12 @@ TEST(Edit, IntegerTables) {
 // Every numeric member stores the value exactly, from its own slot width.
 TEST(Edit, ValuesAreStoredExactly) {
     {
-        auto ins = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, unsigned)>(
+        auto ins = vbt::retyped<void(__stdcall*)(SAFEARRAY**, int, int, unsigned)>(
             fn<void(SAFEARRAY**, int, int, unsigned char)>("ZLINSERTINARRAYB"));
         Array<unsigned char> a(VT_UI1, {1, 2, 3}, 0);
         ins(a.ref(), 0, 0, 0x1FFu);  // only the low byte is the Byte
         EXPECT_EQ(a.values(), (std::vector<unsigned char>{255, 1, 2}));
-        auto insI = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, unsigned)>(
+        auto insI = vbt::retyped<void(__stdcall*)(SAFEARRAY**, int, int, unsigned)>(
             fn<void(SAFEARRAY**, int, int, short)>("ZLINSERTINARRAYI"));
         Array<short> i(VT_I2, {1, 2}, 0);
         insI(i.ref(), 1, 0, 0x1234FFFEu);
@@ -99,13 +99,13 @@ TEST(Edit, UndimensionedOrWrongTypeIsLeftAlone) {
 
 // A signalling NaN is stored with its exact bits, not quietened by an FPU load.
 TEST(Edit, SignallingNaNsKeepTheirBits) {
-    auto insS = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint32_t)>(
+    auto insS = vbt::retyped<void(__stdcall*)(SAFEARRAY**, int, int, std::uint32_t)>(
         fn<void(SAFEARRAY**, int, int, float)>("ZLINSERTINARRAYS"));
-    auto delS = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint32_t)>(
+    auto delS = vbt::retyped<void(__stdcall*)(SAFEARRAY**, int, int, std::uint32_t)>(
         fn<void(SAFEARRAY**, int, int, float)>("ZLDELETEINARRAYS"));
-    auto insD = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint64_t)>(
+    auto insD = vbt::retyped<void(__stdcall*)(SAFEARRAY**, int, int, std::uint64_t)>(
         fn<void(SAFEARRAY**, int, int, double)>("ZLINSERTINARRAYD"));
-    auto delD = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint64_t)>(
+    auto delD = vbt::retyped<void(__stdcall*)(SAFEARRAY**, int, int, std::uint64_t)>(
         fn<void(SAFEARRAY**, int, int, double)>("ZLDELETEINARRAYD"));
     const std::uint32_t s1 = 0x7F800001u, s2 = 0xFFA00000u;
     const std::uint64_t d1 = 0x7FF0000000000001ull, d2 = 0xFFF4000000000000ull;

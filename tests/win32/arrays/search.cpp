@@ -11,7 +11,7 @@ using vbt::VbString;
 namespace {
 // The value slot passed whole, so a stale high half really reaches the DLL.
 using SlotSearch = int(__stdcall*)(SAFEARRAY**, int, int, unsigned, BSTR*);
-SlotSearch search(const char* name) { return reinterpret_cast<SlotSearch>(fn<int(SAFEARRAY**, int, int, short, BSTR*)>(name)); }
+SlotSearch search(const char* name) { return vbt::retyped<SlotSearch>(fn<int(SAFEARRAY**, int, int, short, BSTR*)>(name)); }
 }  // namespace
 
 TEST(Search, IntegerArrayTable) {

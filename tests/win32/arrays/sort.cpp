@@ -105,7 +105,7 @@ TEST(Sort, FixedExamples) {
 
 // Only the flag's low byte counts: 256 in the slot sorts ascending.
 TEST(Sort, DescendingFlagReadsTheLowByte) {
-    auto sort = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, unsigned)>(
+    auto sort = vbt::retyped<void(__stdcall*)(SAFEARRAY**, int, int, unsigned)>(
         fn<void(SAFEARRAY**, int, int, unsigned char)>("ZLSORTARRAYL"));
     struct Row {
         unsigned slot;

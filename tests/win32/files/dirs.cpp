@@ -22,7 +22,7 @@ std::string currentDir() {
 
 TEST(Dirs, MakeDir) {
     Scratch s("mkdir");
-    auto makeDir = reinterpret_cast<int(__stdcall*)(const char*)>(fn<short(const char*)>("ZLMAKEDIR"));
+    auto makeDir = vbt::retyped<int(__stdcall*)(const char*)>(fn<short(const char*)>("ZLMAKEDIR"));
     std::string deep = s.path("A\\B\\C");
     EXPECT_EQ(makeDir(deep.c_str()), -1);  // Integer True fills EAX
     EXPECT_TRUE(isDir(deep));

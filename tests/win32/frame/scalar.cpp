@@ -11,20 +11,20 @@ using namespace vbt;
 using SlotFn = int(__stdcall*)(unsigned);
 
 TEST(Scalar, ReadsOnlyTheLowPartOfIntegerAndByteSlots) {
-    auto lobyte = reinterpret_cast<SlotFn>(fn<short(short)>("ZLLOBYTE"));
-    auto hibyte = reinterpret_cast<SlotFn>(fn<short(short)>("ZLHIBYTE"));
+    auto lobyte = vbt::retyped<SlotFn>(fn<short(short)>("ZLLOBYTE"));
+    auto hibyte = vbt::retyped<SlotFn>(fn<short(short)>("ZLHIBYTE"));
     EXPECT_EQ(static_cast<short>(lobyte(0xABCD1234u)), 0x34);
     EXPECT_EQ(static_cast<short>(hibyte(0xABCD1234u)), 0x12);
     EXPECT_EQ(static_cast<short>(hibyte(0x0000FFFFu)), 0xFF);
-    auto getbit = reinterpret_cast<int(__stdcall*)(int, unsigned)>(fn<int(int, short)>("ZLGETBIT"));
+    auto getbit = vbt::retyped<int(__stdcall*)(int, unsigned)>(fn<int(int, short)>("ZLGETBIT"));
     EXPECT_EQ(getbit(5, 0x77770002u), 1);  // bit 2, whatever the slot's high half holds
-    auto setbit = reinterpret_cast<void(__stdcall*)(int*, unsigned, unsigned)>(fn<void(int*, short, unsigned char)>("ZLSETBIT"));
+    auto setbit = vbt::retyped<void(__stdcall*)(int*, unsigned, unsigned)>(fn<void(int*, short, unsigned char)>("ZLSETBIT"));
     int v = 0;
     setbit(&v, 0x00010003u, 0x00000101u);  // bit 3, state 1 in the low byte
     EXPECT_EQ(v, 8);
     setbit(&v, 3, 0x100);  // a Byte of 256 in the slot reads as 0: clears
     EXPECT_EQ(v, 0);
-    auto incr = reinterpret_cast<void(__stdcall*)(short*, unsigned)>(fn<void(short*, short)>("ZLINCR"));
+    auto incr = vbt::retyped<void(__stdcall*)(short*, unsigned)>(fn<void(short*, short)>("ZLINCR"));
     short s = 10;
     incr(&s, 0xFFFF0001u);
     EXPECT_EQ(s, 11);
@@ -32,9 +32,9 @@ TEST(Scalar, ReadsOnlyTheLowPartOfIntegerAndByteSlots) {
 
 // An Integer result is sign-extended in EAX, a Byte result zero-extended.
 TEST(Scalar, ResultsFillAllOfEax) {
-    auto loint = reinterpret_cast<int(__stdcall*)(int)>(fn<short(int)>("ZLLOINT"));
-    auto hibyte = reinterpret_cast<int(__stdcall*)(int)>(fn<short(short)>("ZLHIBYTE"));
-    auto peek = reinterpret_cast<int(__stdcall*)(int)>(fn<unsigned char(int)>("ZLPEEK"));
+    auto loint = vbt::retyped<int(__stdcall*)(int)>(fn<short(int)>("ZLLOINT"));
+    auto hibyte = vbt::retyped<int(__stdcall*)(int)>(fn<short(short)>("ZLHIBYTE"));
+    auto peek = vbt::retyped<int(__stdcall*)(int)>(fn<unsigned char(int)>("ZLPEEK"));
     EXPECT_EQ(loint(65535), -1);
     EXPECT_EQ(loint(0x7FFF), 0x7FFF);
     EXPECT_EQ(hibyte(-1), 255);

@@ -50,7 +50,9 @@ double seconds(const std::function<void()>& f) {
 // A handle that is not open answers at once: receives give "" without the
 // 58-second wait a silent connection would cost.
 void expectNotOpen(int h, const char* why) {
-    if (h > 0 && h <= 32767) EXPECT_EQ(OWNER(h), "") << why;
+    if (h > 0 && h <= 32767) {
+        EXPECT_EQ(OWNER(h), "") << why;
+    }
     std::string got = "x";
     double s = seconds([&] { got = RECEIVETCP(h, 10); });
     EXPECT_EQ(got, "") << why;

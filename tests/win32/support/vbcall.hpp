@@ -33,6 +33,13 @@ struct Fn<R(A...)> {
     using type = R(__stdcall*)(A...);
 };
 
+// A function pointer seen through another signature: whole 32-bit slots where
+// VB passes an Integer or Byte, or all of EAX where it reads a narrower result.
+template <class To, class From>
+To retyped(From f) {
+    return reinterpret_cast<To>(reinterpret_cast<void*>(f));
+}
+
 template <class Sig>
 typename Fn<Sig>::type fn(const char* name) {
     FARPROC p = GetProcAddress(dll(), name);
@@ -40,7 +47,7 @@ typename Fn<Sig>::type fn(const char* name) {
         std::fprintf(stderr, "Zorlit.DLL has no export %s\n", name);
         std::exit(3);
     }
-    return reinterpret_cast<typename Fn<Sig>::type>(p);
+    return retyped<typename Fn<Sig>::type>(p);
 }
 
 // An ANSI BSTR as VB passes it (byte length, may hold zero bytes).

@@ -176,7 +176,9 @@ TEST(Folders, CommonFilesFollowTheRegistry) {
     DWORD savedSize = sizeof saved, savedType = 0;
     const bool had = RegQueryValueExA(key, "CommonFilesDir", nullptr, &savedType, reinterpret_cast<BYTE*>(saved),
                                       &savedSize) == ERROR_SUCCESS;
-    if (had) EXPECT_EQ(take(commonFiles()), std::string(saved) + (std::string(saved).back() == '\\' ? "" : "\\"));
+    if (had) {
+        EXPECT_EQ(take(commonFiles()), std::string(saved) + (std::string(saved).back() == '\\' ? "" : "\\"));
+    }
 
     auto set = [&](const char* text) {
         RegSetValueExA(key, "CommonFilesDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), std::strlen(text) + 1);

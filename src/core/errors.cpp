@@ -1,4 +1,4 @@
-#include "files/errors.hpp"
+#include "core/errors.hpp"
 
 namespace zl {
 

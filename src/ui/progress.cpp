@@ -1,4 +1,4 @@
-#include "files/progress.hpp"
+#include "ui/progress.hpp"
 
 namespace zl::progress {
 namespace {

@@ -1,5 +1,6 @@
-// Path-string helpers shared by the exports of several families. The separator
-// is the backslash only; "/" is an ordinary character.
+// Path-string helpers shared by several families. The path functions of the
+// library take the backslash as the only separator; "/" is an ordinary character
+// there. folderOfFile alone reads a name as Windows does.
 #pragma once
 
 #include <string>
@@ -25,5 +26,11 @@ std::string_view fileFromPath(std::string_view fileName);
 // The bytes after the last dot (spaces trimmed), without the dot; empty when
 // there is no dot or it is the first byte. Backslashes are not looked at.
 std::string_view extensionFromFile(std::string_view fileName);
+
+// The folder part of a file name as Windows reads it, separator included:
+// through the last "\" or "/"; "C:" for a drive-relative "C:name" (the drive's
+// own current folder); "" for a bare name (the current folder). A name made
+// from it lies in the same folder as the file.
+std::string folderOfFile(std::string_view name);
 
 }  // namespace zl

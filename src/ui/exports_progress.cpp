@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "files/progress.hpp"
-#include "files/progressbar_win.hpp"
+#include "core/numberedfile_win.hpp"
+#include "core/useraction.hpp"
 #include "frame/calllayer.hpp"
+#include "frame/owned_win.hpp"
 #include "frame/trim.hpp"
 #include "frame/vb.hpp"
-#include "text/textfile_win.hpp"
+#include "ui/progress.hpp"
+#include "ui/progressbar_win.hpp"
 #include "ui/units_win.hpp"
-#include "ui/useraction.hpp"
 
 using vb::Long;
 
@@ -70,22 +71,19 @@ void removeBar(HWND w) {
 
 void fill(HWND bar, HDC dc, const zl::progress::Rect& r, Long color) {
     RECT px = zl::units::toPixels(bar, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    HRGN region = CreateRectRgn(px.left, px.top, px.left + px.right, px.top + px.bottom);
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF);
-    FillRgn(dc, region, brush);
-    DeleteObject(brush);
-    DeleteObject(region);
+    zl::OwnedGdi<HRGN> region{CreateRectRgn(px.left, px.top, px.left + px.right, px.top + px.bottom)};
+    zl::OwnedGdi<HBRUSH> brush{CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF)};
+    FillRgn(dc, region.get(), brush.get());
 }
 
 void CLEARBAR(const Bar& b) {
     if (!b.hBar) return;
     HDC dc = GetDC(b.hBar);
     const COLORREF c = static_cast<COLORREF>(zl::progress::clearUsesForeColor(b.Mode) ? b.ForeColor : b.BackColor) & 0xFFFFFF;
-    HBRUSH brush = CreateSolidBrush(c);
-    HGDIOBJ old = SelectObject(dc, brush);
+    zl::OwnedGdi<HBRUSH> brush{CreateSolidBrush(c)};
+    HGDIOBJ old = SelectObject(dc, brush.get());
     ExtFloodFill(dc, 0, 0, c, FLOODFILLBORDER);
     SelectObject(dc, old);
-    DeleteObject(brush);
     ReleaseDC(b.hBar, dc);
 }
 
@@ -170,18 +168,6 @@ void deleteBar(HWND bar) {
 
 std::string trimmed(std::string_view s) { return std::string(zl::trimSpaces(s)); }
 
-// The folder the target lies in, so the new file is made on the target's own drive
-// ("C:name" lies in drive C's current folder, which need not be ours).
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of("\\/");
-    if (slash != std::string::npos) return path.substr(0, slash + 1);
-    char full[MAX_PATH];
-    char* name = nullptr;
-    DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, &name);
-    if (n == 0 || n >= MAX_PATH || !name || name == full) return ".";
-    return std::string(full, static_cast<size_t>(name - full));
-}
-
 // Each copy thread owns its names: a second call must not change what the first copies.
 struct CopyRequest {
     std::string target, source;
@@ -204,17 +190,23 @@ ZL_EXPORT Long __stdcall ZLSETPROGRESSBAR(Long hParent, Long left, Long top, Lon
 }
 
 ZL_EXPORT void __stdcall ZLPROGRESSBAR(Long hBar, Long foreColor, Long backColor, Long percent, Long mode) {
-    Bar* b = findBar(as<HWND>(hBar));
-    if (!b) return;
-    b->ForeColor = foreColor;
-    b->BackColor = backColor;
-    b->Percent = percent;
-    b->Mode = mode;
-    showProgress(*b, percent <= 1);
-    vb::fpuReset();
+    vb::guard([&] {
+        Bar* b = findBar(as<HWND>(hBar));
+        if (!b) return;
+        b->ForeColor = foreColor;
+        b->BackColor = backColor;
+        b->Percent = percent;
+        b->Mode = mode;
+        showProgress(*b, percent <= 1);
+        vb::fpuReset();
+    });
 }
 
-ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(Long hBar, Long x, Long y) { zl::progress::moveWindow(as<HWND>(hBar), x, y); }
+ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(Long hBar, Long x, Long y) {
+    vb::guard([&] {
+        zl::progress::moveWindow(as<HWND>(hBar), x, y);
+    });
+}
 
 // Only the library's own bars are destroyed: a caller's form handed here by mistake
 // stays, as ZLPROGRESSBAR ignores windows that are not bars.
@@ -223,82 +215,83 @@ static bool isBarWindow(HWND w) {
 }
 
 ZL_EXPORT void __stdcall ZLDELPROGRESSBAR(Long hBar) {
-    HWND bar = as<HWND>(hBar);
-    if (!isBarWindow(bar)) {
-        removeBar(bar);
-        return;
+    vb::guard([&] {
+        HWND bar = as<HWND>(hBar);
+        if (!isBarWindow(bar)) {
+            removeBar(bar);
+            return;
+        }
+        deleteBar(bar);
+    });
+}
+
+namespace {
+
+// Copies `size` bytes from `in` to `out` with a bar that shows each 16384-byte
+// block; the bar goes however the copy ends. False when a read or write failed.
+bool copyShowing(const ProgressDef& def, zl::NumberedFile& in, zl::NumberedFile& out, std::uint64_t size,
+                 std::string_view caption) {
+    const std::int64_t n = static_cast<std::int64_t>(size);
+    Bar work;
+    work.hBar = as<HWND>(makeBar(def.hParent, def.Left, def.Top, def.Width, def.Height, def.Style, caption));
+    const auto barGone = zl::onExit([&] {
+        if (work.hBar) deleteBar(work.hBar);
+    });
+    work.ForeColor = def.ForeColor;
+    work.BackColor = def.BackColor;
+    work.Mode = def.Mode;
+    CLEARBAR(work);
+    // The bar moves per 16384-byte block; the disk sees 64 blocks at a time.
+    constexpr std::int64_t kChunk = 64 * zl::progress::kCopyBlock;
+    std::vector<char> chunk(static_cast<size_t>(std::min<std::int64_t>(kChunk, std::max<std::int64_t>(n, 1))));
+    bool firstBlock = true;
+    for (std::int64_t copied = 0; copied < n;) {
+        const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(kChunk, n - copied));
+        const std::int64_t got = in.read(chunk.data(), want);
+        if (got != want) return false;
+        for (const Long percent : zl::progress::blockPercents(copied, got, n)) {
+            // Drawing the same percent again shows nothing new.
+            if (percent != work.Percent || firstBlock) {
+                work.Percent = percent;
+                showProgress(work, false);
+            }
+            firstBlock = false;
+        }
+        if (!out.write(std::string_view(chunk.data(), static_cast<size_t>(got)))) return false;
+        copied += got;
     }
-    deleteBar(bar);
+    return true;
 }
 
 // Copies into a new file beside the target and replaces the target only when every
 // byte arrived, so a failed copy never destroys an existing target.
+void copyWithBar(const ProgressDef& def, const std::string& src, const std::string& dst, std::string_view caption) {
+    zl::NumberedFile in;
+    if (!in.open(src, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) return;
+    // A target that cannot be opened for writing ends the call before any bar or
+    // byte: no name, a folder, or a read-only file (Windows refuses to replace
+    // one; so do we, wherever we run).
+    if (dst.empty()) return;
+    DWORD targetAttributes = GetFileAttributesA(dst.c_str());
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
+        (targetAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return;
+    zl::Replacement out(dst);
+    if (!out.create()) return;
+    std::uint64_t size = 0;
+    if (!in.size(size)) return;
+    const bool good = copyShowing(def, in, out.file(), size, caption);
+    in.close();
+    if (good) out.replaceTarget();  // on failure the new file goes, the target stays
+}
+
+}  // namespace
+
 ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* source, const char* target, const char* title) {
-    vb::guard([&] {
-        if (!bar) return;
-        const std::string src(vb::byval(source)), dst(vb::byval(target)), caption = trimmed(vb::byval(title));
-        zl::textfile::NumberedFile in, out;
-        if (!in.open(src, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) return;
-        // A target that cannot be opened for writing ends the call before any bar or
-        // byte: no name, a folder, or a read-only file (Windows refuses to replace
-        // one; so do we, wherever we run).
-        if (dst.empty()) return;
-        DWORD targetAttributes = GetFileAttributesA(dst.c_str());
-        if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
-            (targetAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-            return;
-        char tempName[MAX_PATH] = {};
-        if (!GetTempFileNameA(folderOf(dst).c_str(), "zlc", 0, tempName)) return;
-        std::string temp(tempName);
-        if (!out.open(temp, GENERIC_WRITE, 0, CREATE_ALWAYS)) {
-            DeleteFileA(temp.c_str());
-            return;
-        }
-        std::uint64_t size = 0;
-        if (!in.size(size)) {
-            out.close();
-            DeleteFileA(temp.c_str());
-            return;
-        }
-        const std::int64_t n = static_cast<std::int64_t>(size);
-        Bar work;
-        work.hBar = as<HWND>(makeBar(bar->hParent, bar->Left, bar->Top, bar->Width, bar->Height, bar->Style, caption));
-        work.ForeColor = bar->ForeColor;
-        work.BackColor = bar->BackColor;
-        work.Mode = bar->Mode;
-        CLEARBAR(work);
-        // The bar moves per 16384-byte block; the disk sees 64 blocks at a time.
-        constexpr std::int64_t kChunk = 64 * zl::progress::kCopyBlock;
-        std::vector<char> chunk(static_cast<size_t>(std::min<std::int64_t>(kChunk, std::max<std::int64_t>(n, 1))));
-        bool good = true, firstBlock = true;
-        for (std::int64_t copied = 0; good && copied < n;) {
-            const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(kChunk, n - copied));
-            const std::int64_t got = in.read(chunk.data(), want);
-            if (got != want) {
-                good = false;
-                break;
-            }
-            for (const Long percent : zl::progress::blockPercents(copied, got, n)) {
-                // Drawing the same percent again shows nothing new.
-                if (percent != work.Percent || firstBlock) {
-                    work.Percent = percent;
-                    showProgress(work, false);
-                }
-                firstBlock = false;
-            }
-            good = out.write(std::string_view(chunk.data(), static_cast<size_t>(got)));
-            copied += got;
-        }
-        if (work.hBar) deleteBar(work.hBar);
-        in.close();
-        out.close();
-        if (good)
-            good = zl::winCall([&] {
-                       return MoveFileExA(temp.c_str(), dst.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-                   }).value != 0;
-        if (!good) DeleteFileA(temp.c_str());
+    return vb::guard<Long>(0, [&] {
+        if (bar) copyWithBar(*bar, std::string(vb::byval(source)), std::string(vb::byval(target)), trimmed(vb::byval(title)));
+        return Long{0};
     });
-    return 0;
 }
 
 ZL_EXPORT Long __stdcall ZLFILECOPYASYNC(const char* target, const char* source) {

@@ -230,7 +230,9 @@ TEST(Dialogs, FontStartsOnTimesNewRomanAndFillsTheRecord) {
     EXPECT_EQ(static_cast<unsigned char>(f.pad), 0x55);  // the padding byte is not written
     EXPECT_TRUE(f.Bold == 0 || f.Bold == 1);
     EXPECT_NE(f.Size, 0x55555555);
-    if (!startFace.empty()) EXPECT_EQ(startFace, trimmed);
+    if (!startFace.empty()) {
+        EXPECT_EQ(startFace, trimmed);
+    }
     std::printf("font dialog opened on \"%s\", returned \"%s\" size %d\n", startFace.c_str(), trimmed.c_str(), f.Size);
 }
 

@@ -1,4 +1,4 @@
-#include "text/paths.hpp"
+#include "core/paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,4 +36,24 @@ TEST(Paths, AppendSlash) {
     EXPECT_EQ(zl::appendSlash("C:\\Temp\\"), "C:\\Temp\\");
     EXPECT_EQ(zl::appendSlash("C:/Temp/"), "C:/Temp/\\");
     EXPECT_EQ(zl::appendSlash(""), "\\");
+}
+
+// The folder a replacement file is made in: a name built from it must lie
+// beside the file, on the same drive, whatever form the name has.
+TEST(Paths, FolderOfFileAsWindowsReadsIt) {
+    struct Row {
+        const char* name;
+        const char* folder;
+    } rows[] = {
+        {"C:\\dir\\file.txt", "C:\\dir\\"},
+        {"C:/dir/file.txt", "C:/dir/"},        // both separators count here
+        {"dir\\sub/file", "dir\\sub/"},        // the last one of either kind
+        {"\\\\server\\share\\f", "\\\\server\\share\\"},
+        {"C:file.txt", "C:"},                  // drive C's own current folder
+        {"Z:", "Z:"},
+        {"file.txt", ""},                      // the current folder
+        {"\\file.txt", "\\"},
+        {"", ""},
+    };
+    for (const Row& r : rows) EXPECT_EQ(zl::folderOfFile(r.name), r.folder) << "name '" << r.name << "'";
 }

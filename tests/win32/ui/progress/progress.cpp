@@ -232,7 +232,7 @@ TEST(ProgressBars, FailedCopyLeavesTheTargetAsItWas) {
     EXPECT_EQ(copy(&def, src.c_str(), tempPath("no-such-folder\\x.bin").c_str(), ""), 0);
     // No temporary files are left beside the target.
     WIN32_FIND_DATAA fd;
-    HANDLE f = FindFirstFileA(tempPath("zlc*.tmp").c_str(), &fd);
+    HANDLE f = FindFirstFileA(tempPath("~zl*.tmp").c_str(), &fd);
     EXPECT_EQ(f, INVALID_HANDLE_VALUE);
     if (f != INVALID_HANDLE_VALUE) FindClose(f);
     DeleteFileA(src.c_str());

@@ -157,7 +157,7 @@ TEST(FtpTransfers, LocalFileProblems) {
     EXPECT_EQ(peers::readFile(keep), "remote bytes");
     // No partial files are left beside the local ones.
     WIN32_FIND_DATAA fd;
-    HANDLE f = FindFirstFileA((dir + "\\*.part").c_str(), &fd);
+    HANDLE f = FindFirstFileA((dir + "\\~zl*.tmp").c_str(), &fd);
     EXPECT_EQ(f, INVALID_HANDLE_VALUE) << fd.cFileName;
     if (f != INVALID_HANDLE_VALUE) FindClose(f);
 }

@@ -1,6 +1,6 @@
-#include "text/filenumber.hpp"
+#include "core/filenumber.hpp"
 
-#include "net/handles.hpp"
+#include "core/handles.hpp"
 
 namespace zl {
 

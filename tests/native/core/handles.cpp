@@ -1,4 +1,4 @@
-#include "net/handles.hpp"
+#include "core/handles.hpp"
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@ public:
         stateUnix_ = stateWin_.substr(2);
         for (auto& c : stateUnix_)
             if (c == '\\') c = '/';
-        // This header lives in tests/win32/ftp/, beside the server script.
+        // This header lives in tests/win32/net/ftp/, beside the server script.
         std::string here = __FILE__;
         script_ = here.substr(0, here.find_last_of("/\\") + 1) + "servers.py";
         if (script_.empty() || script_[0] != '/') {

@@ -1,6 +1,6 @@
-#include "text/paths.hpp"
+#include "core/paths.hpp"
 
-#include "text/strings.hpp"
+#include "frame/trim.hpp"
 
 namespace zl {
 
@@ -23,6 +23,13 @@ std::string_view extensionFromFile(std::string_view fileName) {
     size_t k = t.rfind('.');
     if (k == std::string_view::npos || k == 0) return {};
     return t.substr(k + 1);
+}
+
+std::string folderOfFile(std::string_view name) {
+    size_t k = name.find_last_of("\\/");
+    if (k != std::string_view::npos) return std::string(name.substr(0, k + 1));
+    if (name.size() >= 2 && name[1] == ':') return std::string(name.substr(0, 2));
+    return {};
 }
 
 }  // namespace zl

@@ -68,7 +68,9 @@ TEST(GridCellText, LineBreaksEndTheFirstLine) {
         EXPECT_GT(ink.count, 0) << int(align);
         // Only "ab" on the first line: a few characters wide, at the aligned side.
         EXPECT_LT(ink.right - ink.left, r.right / 4) << int(align);
-        if (align == 3) EXPECT_GT(ink.left, r.right / 2);
+        if (align == 3) {
+            EXPECT_GT(ink.left, r.right / 2);
+        }
     }
     del(h);
 }

@@ -1,8 +1,8 @@
-#include "text/filenumber.hpp"
+#include "core/filenumber.hpp"
 
 #include <gtest/gtest.h>
 
-#include "net/handles.hpp"
+#include "core/handles.hpp"
 
 using namespace zl::handles;
 

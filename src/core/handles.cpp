@@ -1,4 +1,4 @@
-#include "net/handles.hpp"
+#include "core/handles.hpp"
 
 #include <array>
 #include <memory>
@@ -29,22 +29,14 @@ int reserve(Kind kind) {
     for (int i = 0; i < kLast; ++i) {
         int n = (t.counter - 1 + i) % kLast + 1;
         if (!t.slots[n]) {
-            t.slots[n] = std::make_unique<Entry>(Entry{kind, 0, {}});
+            t.slots[n] = std::make_unique<Entry>(Entry{kind, 0, {}, {}});
             return n;
         }
     }
     return 0;
 }
 
-void attach(int number, std::uintptr_t os, std::string_view name) {
-    if (!valid(number)) return;
-    Table& t = table();
-    std::lock_guard<std::mutex> g(t.lock);
-    if (auto& e = t.slots[number]) {
-        e->os = os;
-        e->name.assign(name.substr(0, 256));
-    }
-}
+void attach(int number, std::uintptr_t os, std::string_view name) { attach(number, os, name, nullptr); }
 
 void attach(int number, std::uintptr_t os, std::string_view name, std::shared_ptr<void> record) {
     if (!valid(number)) return;
