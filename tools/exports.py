@@ -1,6 +1,15 @@
-"""The library's full export list: ordinals are positions in byte order."""
+"""The library's export table: every name and its ordinal, fixed for ever.
 
-NAMES = sorted("""
+The 190 released names hold ordinals 1..190 in the byte order of the names. A
+name added later would be appended to ADDED and take the next ordinal (191, ...),
+so no released name is ever renumbered. This table and the Declares in vb/*.bas
+are checked against each other at every build: gen_exports.py refuses a Declare
+whose name is not here, and the vb-module test refuses a name here that is not
+declared exactly once.
+"""
+import hashlib
+
+RELEASED = sorted("""
 ZLACCEPTTCP ZLACCESSINSTALLED ZLADDRIP ZLAPPENDSLASH ZLASCII ZLBINS ZLCALLTHREAD 
 ZLCHANGEDIR ZLCLEARFILEBUFFER ZLCLEARLISTVIEW ZLCLOSECOM ZLCLOSETCP ZLCLOSEUDP 
 ZLCONTROLTHREAD ZLCOPYFILEPROGRESSBAR ZLCRC32 ZLCREATELISTVIEW ZLDECR ZLDECRL 
@@ -36,7 +45,16 @@ ZLSTRINGPARSE ZLSTRINGPARSEPOS ZLSWAPF ZLSWAPN ZLSWAPS ZLTIMEINTERVAL ZLUNLOCKME
 ZLVERSION ZLVOLUMELABEL
 """.split())
 
-assert len(NAMES) == 190 and len(set(NAMES)) == 190
+ADDED = []
+
+NAMES = RELEASED + ADDED
+
+assert len(RELEASED) == 190 and len(set(NAMES)) == len(NAMES)
+# The released table as shipped: a name taken out of it or put into it would move
+# the ordinals of others, which programs bound by ordinal rely on.
+assert hashlib.sha256(" ".join(RELEASED).encode()).hexdigest() == (
+    "49211f3ada602660d8ce6f3e2fd0f705a036e531ec30b192fa35c6853ee59c50"
+), "the released names are fixed: add a new name to ADDED"
 
 
 def ordinal(name):

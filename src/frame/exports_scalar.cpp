@@ -11,31 +11,36 @@
 using vb::Byte;
 using vb::Integer;
 using vb::Long;
-
-namespace {
-template <class T>
-T* at(Long address) {
-    return reinterpret_cast<T*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(address)));
-}
-}  // namespace
+using vb::LongPtr;
+using vb::address;
 
 ZL_EXPORT vb::IntegerResult __stdcall ZLLOBYTE(Integer value) {
-    return vb::guard<vb::IntegerResult>(0, [&] { return static_cast<Integer>(value & 0xFF); });
+    return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
+        return static_cast<Integer>(value & 0xFF);
+    });
 }
 ZL_EXPORT vb::IntegerResult __stdcall ZLHIBYTE(Integer value) {
-    return vb::guard<vb::IntegerResult>(0, [&] { return static_cast<Integer>((static_cast<std::uint16_t>(value) >> 8) & 0xFF); });
+    return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
+        return static_cast<Integer>((static_cast<std::uint16_t>(value) >> 8) & 0xFF);
+    });
 }
 ZL_EXPORT Long __stdcall ZLLOWORD(Long value) {
-    return vb::guard<Long>(0, [&] { return static_cast<Long>(static_cast<std::uint32_t>(value) & 0xFFFF); });
+    return vb::guard<Long>(0, [&]() -> Long {
+        return static_cast<Long>(static_cast<std::uint32_t>(value) & 0xFFFF);
+    });
 }
 ZL_EXPORT Long __stdcall ZLHIWORD(Long value) {
-    return vb::guard<Long>(0, [&] { return static_cast<Long>(static_cast<std::uint32_t>(value) >> 16); });
+    return vb::guard<Long>(0, [&]() -> Long {
+        return static_cast<Long>(static_cast<std::uint32_t>(value) >> 16);
+    });
 }
 ZL_EXPORT vb::IntegerResult __stdcall ZLLOINT(Long value) {
-    return vb::guard<vb::IntegerResult>(0, [&] { return static_cast<Integer>(static_cast<std::uint16_t>(value)); });
+    return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
+        return static_cast<Integer>(static_cast<std::uint16_t>(value));
+    });
 }
 ZL_EXPORT vb::IntegerResult __stdcall ZLHIINT(Long value) {
-    return vb::guard<vb::IntegerResult>(0, [&] {
+    return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
         return static_cast<Integer>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) >> 16));
     });
 }
@@ -82,33 +87,35 @@ ZL_EXPORT void __stdcall ZLSETBIT(Long* variable, Integer bit, Byte state) {
 }
 
 ZL_EXPORT Long __stdcall ZLSETHEXTOLONG(const char* text) {
-    return vb::guard<Long>(0, [&] { return zl::readHexText(vb::byval(text)).low32(); });
+    return vb::guard<Long>(0, [&]() -> Long {
+        return zl::readHexText(vb::byval(text)).low32();
+    });
 }
 ZL_EXPORT vb::IntegerResult __stdcall ZLSETHEXTOINT(const char* text) {
-    return vb::guard<vb::IntegerResult>(0, [&] { return zl::readHexText(vb::byval(text)).low16(); });
+    return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
+        return zl::readHexText(vb::byval(text)).low16();
+    });
 }
 
-namespace {
-// Adds or subtracts in the variable's own width, wrapping as VB's would not.
-template <class T, class U>
-void step(T* variable, T by, bool up) {
-    if (!variable) return;
-    const U v = static_cast<U>(*variable), s = static_cast<U>(by);
-    *variable = static_cast<T>(static_cast<U>(up ? v + s : v - s));
+ZL_EXPORT void __stdcall ZLINCR(Integer* variable, Integer step) {
+    vb::guard([&] {
+        if (variable) *variable = static_cast<Integer>(static_cast<std::uint16_t>(*variable) + static_cast<std::uint16_t>(step));
+    });
 }
-}  // namespace
-
-ZL_EXPORT void __stdcall ZLINCR(Integer* variable, Integer by) {
-    vb::guard([&] { step<Integer, std::uint16_t>(variable, by, true); });
+ZL_EXPORT void __stdcall ZLDECR(Integer* variable, Integer step) {
+    vb::guard([&] {
+        if (variable) *variable = static_cast<Integer>(static_cast<std::uint16_t>(*variable) - static_cast<std::uint16_t>(step));
+    });
 }
-ZL_EXPORT void __stdcall ZLDECR(Integer* variable, Integer by) {
-    vb::guard([&] { step<Integer, std::uint16_t>(variable, by, false); });
+ZL_EXPORT void __stdcall ZLINCRL(Long* variable, Long step) {
+    vb::guard([&] {
+        if (variable) *variable = static_cast<Long>(static_cast<std::uint32_t>(*variable) + static_cast<std::uint32_t>(step));
+    });
 }
-ZL_EXPORT void __stdcall ZLINCRL(Long* variable, Long by) {
-    vb::guard([&] { step<Long, std::uint32_t>(variable, by, true); });
-}
-ZL_EXPORT void __stdcall ZLDECRL(Long* variable, Long by) {
-    vb::guard([&] { step<Long, std::uint32_t>(variable, by, false); });
+ZL_EXPORT void __stdcall ZLDECRL(Long* variable, Long step) {
+    vb::guard([&] {
+        if (variable) *variable = static_cast<Long>(static_cast<std::uint32_t>(*variable) - static_cast<std::uint32_t>(step));
+    });
 }
 
 namespace {
@@ -122,55 +129,70 @@ void swapBytes(void* first, void* second) {
 }
 }  // namespace
 
-ZL_EXPORT void __stdcall ZLSWAPS(void* first, void* second) {
-    vb::guard([&] { swapBytes<4>(first, second); });
+// Two String variables exchange their handles: pointer-sized, 8 bytes in Zorlit64.DLL.
+ZL_EXPORT void __stdcall ZLSWAPS(BSTR* first, BSTR* second) {
+    vb::guard([&] {
+        swapBytes<sizeof(BSTR)>(first, second);
+    });
 }
-ZL_EXPORT void __stdcall ZLSWAPN(void* first, void* second) {
-    vb::guard([&] { swapBytes<4>(first, second); });
+ZL_EXPORT void __stdcall ZLSWAPN(Long* first, Long* second) {
+    vb::guard([&] {
+        swapBytes<4>(first, second);
+    });
 }
-ZL_EXPORT void __stdcall ZLSWAPF(void* first, void* second) {
-    vb::guard([&] { swapBytes<8>(first, second); });
+ZL_EXPORT void __stdcall ZLSWAPF(double* first, double* second) {
+    vb::guard([&] {
+        swapBytes<8>(first, second);
+    });
 }
 
 // Raw memory: the caller vouches for the address.
-ZL_EXPORT vb::ByteResult __stdcall ZLPEEK(Long address) {
-    return vb::guard<vb::ByteResult>(0, [&] { return *at<const Byte>(address); });
+ZL_EXPORT vb::ByteResult __stdcall ZLPEEK(LongPtr at) {
+    return vb::guard<vb::ByteResult>(0, [&]() -> vb::ByteResult {
+        return *address<const Byte>(at);
+    });
 }
-ZL_EXPORT vb::IntegerResult __stdcall ZLPEEKI(Long address) {
-    return vb::guard<vb::IntegerResult>(0, [&] {
+ZL_EXPORT vb::IntegerResult __stdcall ZLPEEKI(LongPtr at) {
+    return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
         Integer v;
-        std::memcpy(&v, at<const char>(address), 2);
+        std::memcpy(&v, address<const char>(at), 2);
         return v;
     });
 }
-ZL_EXPORT Long __stdcall ZLPEEKL(Long address) {
-    return vb::guard<Long>(0, [&] {
+ZL_EXPORT Long __stdcall ZLPEEKL(LongPtr at) {
+    return vb::guard<Long>(0, [&]() -> Long {
         Long v;
-        std::memcpy(&v, at<const char>(address), 4);
+        std::memcpy(&v, address<const char>(at), 4);
         return v;
     });
 }
-ZL_EXPORT void __stdcall ZLPOKE(Long address, Byte value) {
-    vb::guard([&] { *at<Byte>(address) = value; });
+ZL_EXPORT void __stdcall ZLPOKE(LongPtr at, Byte value) {
+    vb::guard([&] {
+        *address<Byte>(at) = value;
+    });
 }
-ZL_EXPORT void __stdcall ZLPOKEI(Long address, Integer value) {
-    vb::guard([&] { std::memcpy(at<char>(address), &value, 2); });
+ZL_EXPORT void __stdcall ZLPOKEI(LongPtr at, Integer value) {
+    vb::guard([&] {
+        std::memcpy(address<char>(at), &value, 2);
+    });
 }
-ZL_EXPORT void __stdcall ZLPOKEL(Long address, Long value) {
-    vb::guard([&] { std::memcpy(at<char>(address), &value, 4); });
-}
-
-ZL_EXPORT BSTR __stdcall ZLPEEKS(Long* address, Long count) {
-    return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
-        if (!address || count <= 0) return nullptr;
-        return vb::result(std::string_view(at<const char>(*address), static_cast<size_t>(count)));
+ZL_EXPORT void __stdcall ZLPOKEL(LongPtr at, Long value) {
+    vb::guard([&] {
+        std::memcpy(address<char>(at), &value, 4);
     });
 }
 
-ZL_EXPORT BSTR __stdcall ZLPEEKSTR(Long* address, Long count) {
+ZL_EXPORT BSTR __stdcall ZLPEEKS(LongPtr* at, Long count) {
     return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
-        if (!address || count <= 0) return nullptr;
-        const char* p = at<const char>(*address);
+        if (!at || count <= 0) return nullptr;
+        return vb::result(std::string_view(address<const char>(*at), static_cast<size_t>(count)));
+    });
+}
+
+ZL_EXPORT BSTR __stdcall ZLPEEKSTR(LongPtr* at, Long count) {
+    return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
+        if (!at || count <= 0) return nullptr;
+        const char* p = address<const char>(*at);
         std::string out;
         for (Long i = 0; i < count; ++i)
             if (p[i]) out += p[i];
@@ -178,11 +200,11 @@ ZL_EXPORT BSTR __stdcall ZLPEEKSTR(Long* address, Long count) {
     });
 }
 
-ZL_EXPORT void __stdcall ZLPOKES(Long* address, BSTR* text) {
+ZL_EXPORT void __stdcall ZLPOKES(LongPtr* at, BSTR* text) {
     vb::guard([&] {
-        if (!address) return;
+        if (!at) return;
         std::string_view t = vb::byref(text);
-        if (!t.empty()) std::memcpy(at<char>(*address), t.data(), t.size());
+        if (!t.empty()) std::memcpy(address<char>(*at), t.data(), t.size());
     });
 }
 
@@ -195,15 +217,15 @@ ZL_EXPORT void __stdcall ZLLOCKMEMORY(zl::MemoryBlock* block) {
             GlobalFree(h);
             h = nullptr;
         }
-        block->Handle = static_cast<Long>(reinterpret_cast<std::uintptr_t>(h));
-        block->Pointer = static_cast<Long>(reinterpret_cast<std::uintptr_t>(p));
+        block->Handle = vb::longPtr(h);
+        block->Pointer = vb::longPtr(p);
     });
 }
 
 ZL_EXPORT void __stdcall ZLUNLOCKMEMORY(zl::MemoryBlock* block) {
     vb::guard([&] {
         if (!block || !block->Handle) return;
-        HGLOBAL h = reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(block->Handle)));
+        HGLOBAL h = vb::memoryHandle(block->Handle);
         GlobalUnlock(h);
         GlobalFree(h);
     });

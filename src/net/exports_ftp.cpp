@@ -62,7 +62,9 @@ enum class Pick { Folders, FolderLines, Files, FileLines };
 // elements of the same subscript where these exist; all entries are counted.
 Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
     const vb::ArrayView view = vb::stringArray(list);
-    std::vector<std::string> lines = FTPLIST(handle, trimSpaces(vb::byval(host)));
+    const Listing listing = FTPLIST(handle, trimSpaces(vb::byval(host)));
+    if (listing.tooLong) return -1;  // nothing is written from a listing cut short
+    const std::vector<std::string>& lines = listing.lines;
     std::vector<std::string> written;
     std::int64_t first = -1;  // subscript of written[0]
     Long i = -1;
@@ -125,14 +127,14 @@ ZL_EXPORT BSTR __stdcall ZLFTPFILEPARSENAME(const char* line) {
 
 // ---- transfers -----------------------------------------------------------------
 
-ZL_EXPORT Long __stdcall ZLFTPFILEUPLOAD(Long handle, Long window, const char* host, const char* remoteFile,
+ZL_EXPORT Long __stdcall ZLFTPFILEUPLOAD(Long handle, vb::LongPtr window, const char* host, const char* remoteFile,
                                          const char* localFile, Long mode) {
     return vb::guard<Long>(0, [&] {
         return upload(handle, window, vb::byval(host), vb::byval(remoteFile), vb::byval(localFile), mode);
     });
 }
 
-ZL_EXPORT Long __stdcall ZLFTPFILEDOWNLOAD(Long handle, Long window, const char* host, const char* remoteFile,
+ZL_EXPORT Long __stdcall ZLFTPFILEDOWNLOAD(Long handle, vb::LongPtr window, const char* host, const char* remoteFile,
                                            const char* localFile, Long mode) {
     return vb::guard<Long>(0, [&] {
         return download(handle, window, vb::byval(host), vb::byval(remoteFile), vb::byval(localFile), mode);

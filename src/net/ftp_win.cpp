@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <new>
 #include <string>
 
 #include "core/errors.hpp"
@@ -49,6 +51,12 @@ Read readLine(int handle) {
     return r;
 }
 
+Read readLine(int handle, net::Deadline until) {
+    Read r{net::NETREADLINE(handle, until), false};
+    r.failed = net::NETLASTERROR() != 0;
+    return r;
+}
+
 Read recv(int handle, long n) {
     Read r{net::NETRECV(handle, n), false};
     r.failed = net::NETLASTERROR() != 0;
@@ -84,11 +92,33 @@ bool refuseLineBreaks(std::initializer_list<std::string_view> args) {
     return false;
 }
 
-std::string oneLine(int handle) { return link::readLine(handle).text; }
+// One reading of a reply on the control connection. All its lines must come
+// within one wait of the connection from its start, however many of them
+// arrive: a server that keeps sending continuation lines or noise is given up
+// on then, and the step fails as it does against a silent server (a "" line).
+class Reply {
+public:
+    explicit Reply(int handle) : handle_(handle), until_(net::deadlineAfter(kTimeout)) {}
+    link::Read line() {
+        if (over()) return {{}, true};
+        link::Read r = link::readLine(handle_, until_);
+        if (over()) return {{}, true};
+        return r;
+    }
+    std::string text() { return line().text; }
+
+private:
+    bool over() const { return std::chrono::steady_clock::now() >= until_; }
+    int handle_;
+    net::Deadline until_;
+};
+
+std::string oneLine(int handle) { return Reply(handle).text(); }
 
 std::string wholeReply(int handle) {
-    std::string line = oneLine(handle);
-    while (hasContinuation(line)) line = oneLine(handle);
+    Reply reply(handle);
+    std::string line = reply.text();
+    while (hasContinuation(line)) line = reply.text();
     return line;
 }
 
@@ -96,8 +126,9 @@ std::string wholeReply(int handle) {
 // (4xx/5xx without continuation) ends the wait at once instead of waiting out
 // the time-out.
 bool searchFor(int handle, int wanted, std::string* found = nullptr) {
+    Reply reply(handle);
     for (;;) {
-        std::string line = oneLine(handle);
+        std::string line = reply.text();
         FTPSETSTATUS(line);
         if (line.empty()) return false;
         if (FTPREPLYCODE(line) == wanted) {
@@ -114,6 +145,15 @@ bool searchFor(int handle, int wanted, std::string* found = nullptr) {
 void drainCompletion(int handle, int transferCode) {
     if (transferCode >= 100 && transferCode <= 199) (void)oneLine(handle);
 }
+
+// The data connection of one exchange: closed, and its number freed, on every
+// way out of a list or a transfer (an exception included); -1 is none.
+struct DataCloser {
+    using handle = int;
+    static int none() noexcept { return -1; }
+    static void close(int h) noexcept { link::close(h); }
+};
+using DataConnection = Owned<DataCloser>;
 
 struct WaitCursor {
     WaitCursor() {
@@ -223,8 +263,9 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
         FTPSETSTATUS(statusLine(c.error, "Unable to open socket"));
         return -1;
     }
+    Reply greeting(c.handle);
     for (;;) {
-        std::string line = oneLine(c.handle);
+        std::string line = greeting.text();
         if (FTPREPLYCODE(line) != 220) {
             FTPSETSTATUS(line);
             link::close(c.handle);
@@ -296,9 +337,10 @@ void FTPSETTYPE(int handle, bool ascii) {
 
 int FTPPASSIVE(int handle, std::string_view host) {
     command(handle, "PASV");
+    Reply reply(handle);
     std::string line;
     for (;;) {
-        line = oneLine(handle);
+        line = reply.text();
         if (line.empty()) return -1;
         if (FTPREPLYCODE(line) == 227) break;
         if (isRefusal(line)) {
@@ -311,29 +353,50 @@ int FTPPASSIVE(int handle, std::string_view host) {
     return d.error ? -1 : d.handle;
 }
 
-std::vector<std::string> FTPLIST(int handle, std::string_view host) {
-    std::vector<std::string> lines;
-    int data = FTPPASSIVE(handle, host);
-    if (data == -1) return lines;
+Listing FTPLIST(int handle, std::string_view host) {
+    Listing out;
+    DataConnection data(FTPPASSIVE(handle, host));
+    if (!data) return out;
     FTPSETTYPE(handle, true);
     bool ok = command(handle, "LIST");
-    link::Read first = ok ? link::readLine(handle) : link::Read{{}, true};
+    link::Read first = ok ? Reply(handle).line() : link::Read{{}, true};
     if (!first.failed && isRefusal(first.text)) {
         // Refused: no listing will come over the data connection.
-        link::close(data);
+        data.reset();
         FTPSETSTATUS(first.text);
-        return lines;
+        return out;
     }
     ok = ok && !first.failed;
+    ListingBound bound;
     while (ok) {
-        link::Read r = link::readLine(data);
+        link::Read r = link::readLine(data.get());
         if (r.failed || trimSpaces(r.text).empty()) break;
-        if (!isDotEntry(r.text)) lines.push_back(std::move(r.text));
+        if (!bound.take(r.text.size())) {
+            out.tooLong = true;
+            break;
+        }
+        if (isDotEntry(r.text)) continue;
+        try {
+            out.lines.push_back(std::move(r.text));
+        } catch (const std::bad_alloc&) {
+            out.tooLong = true;  // no memory for more: as a listing past the bound
+            break;
+        }
+    }
+    if (out.tooLong) {
+        // The server is still sending: the closed data connection ends its
+        // transfer, and its completion reply is read so that it answers no
+        // later command.
+        out.lines = {};
+        data.reset();
+        (void)oneLine(handle);
+        FTPSETSTATUS(statusLine(0, "Listing too long"));
+        return out;
     }
     std::string done = oneLine(handle);
-    link::close(data);
+    data.reset();
     FTPSETSTATUS(done);
-    return lines;
+    return out;
 }
 
 // ---- transfers -------------------------------------------------------------------
@@ -368,13 +431,13 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
         return 0;
     }
     FTPSETTYPE(handle, mode == 1);
-    int data = FTPPASSIVE(handle, trimSpaces(host));
-    if (data == -1) return 0;
+    DataConnection data(FTPPASSIVE(handle, trimSpaces(host)));
+    if (!data) return 0;
     command(handle, "STOR " + rp.name);
     std::string reply = oneLine(handle);
     int storCode = FTPREPLYCODE(reply);
     if (storCode < 100 || storCode > 299) {
-        link::close(data);
+        data.reset();
         FTPSETSTATUS(reply);
         return 0;
     }
@@ -396,14 +459,14 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
         const DWORD step = window > 0 ? kBlock : want;
         for (DWORD at = 0; at < want && !broken; at += step) {
             const DWORD n = std::min(step, want - at);
-            broken = !link::send(data, std::string_view(run.data() + at, n));
+            broken = !link::send(data.get(), std::string_view(run.data() + at, n));
             if (broken) break;
             sent += n;
             // Only full blocks show progress; the last short one does not.
-            if (n == kBlock && window > 0) setProgress(reinterpret_cast<HWND>(window), uploadProgress(sent, size));
+            if (n == kBlock && window > 0) setProgress(vb::window(window), uploadProgress(sent, size));
         }
     }
-    link::close(data);
+    data.reset();
     if (broken) {
         file.close();
         drainCompletion(handle, storCode);
@@ -412,11 +475,14 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
     }
     std::string done = oneLine(handle);
     file.close();
-    if (FTPREPLYCODE(done) == 226) {
+    const int doneCode = FTPREPLYCODE(done);
+    if (doneCode == 226) {
         FTPSETSTATUS(done);
         return 1;
     }
-    FTPSETSTATUS(statusLine(FTPREPLYCODE(done), "Unable to upload file."));
+    // No completion reply (the server went away or stayed silent): the server
+    // never confirmed the data.
+    FTPSETSTATUS(doneCode == 0 ? statusLine(0, "Transfer incomplete") : statusLine(doneCode, "Unable to upload file."));
     return 0;
 }
 
@@ -425,8 +491,8 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     std::string local = localName(localFile);
     RemotePath rp;
     if (!enterRemoteFolder(handle, remoteFile, rp)) return 0;
-    int data = FTPPASSIVE(handle, trimSpaces(host));
-    if (data == -1) return 0;
+    DataConnection data(FTPPASSIVE(handle, trimSpaces(host)));
+    if (!data) return 0;
     FTPSETTYPE(handle, mode == 1);
 
     command(handle, "SIZE " + rp.name);
@@ -435,12 +501,12 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     std::string reply = oneLine(handle);
     int retrCode = FTPREPLYCODE(reply);
     if (retrCode > 299) {
-        link::close(data);
+        data.reset();
         FTPSETSTATUS(reply);
         return 0;
     }
     auto giveUp = [&](const std::string& status) {
-        link::close(data);
+        data.reset();
         drainCompletion(handle, retrCode);
         FTPSETSTATUS(status);
         return 0;
@@ -467,7 +533,7 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     std::int64_t received = 0, total = 0;
     bool writeFailed = false;
     for (;;) {
-        link::Read r = link::recv(data, kBlock);
+        link::Read r = link::recv(data.get(), kBlock);
         if (r.text.empty()) break;
         if (!part.file().write(r.text)) {
             writeFailed = true;
@@ -475,14 +541,14 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         }
         received += static_cast<std::int64_t>(r.text.size());
         total = std::min(received, size);
-        if (window != 0) setProgress(reinterpret_cast<HWND>(window), downloadProgress(total, size));
+        if (window != 0) setProgress(vb::window(window), downloadProgress(total, size));
     }
     if (writeFailed) {
         part.abandon();
         return giveUp(statusLine(0, "Local File Write Error"));
     }
     std::string done = oneLine(handle);
-    link::close(data);
+    data.reset();
     part.file().close();
 
     int doneCode = FTPREPLYCODE(done);
@@ -499,7 +565,9 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         return 0;
     }
     part.abandon();
-    FTPSETSTATUS(completed ? statusLine(0, "Transfer incomplete") : done);
+    // A completion that never came (the server died, or stayed silent) is an
+    // incomplete transfer too, not a reply of code 0.
+    FTPSETSTATUS(completed || doneCode == 0 ? statusLine(0, "Transfer incomplete") : done);
     return 0;
 }
 

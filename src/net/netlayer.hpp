@@ -8,6 +8,7 @@
 // notes its error number for the calling thread (NETLASTERROR), 0 on success.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,10 +33,22 @@ int NETACCEPT(int listener, int fresh);
 int NETOPENUDP(int handle, int port, int timeoutMs = kDefaultTimeout);
 
 // Sends all bytes on a TCP handle (an empty text makes one send of 0 bytes).
+// Every wait for the socket to take more lasts at most the connection's wait:
+// a peer that stops reading ends the send as a failure (error 24), not never.
 bool NETSEND(int handle, std::string_view bytes);
 
 // One line without CR and LF; "" when nothing came (see readLine).
 std::string NETREADLINE(int handle);
+
+// The end of a wait that several reads share (a reply of many lines).
+using Deadline = std::chrono::steady_clock::time_point;
+
+// The same, waiting for the socket no later than `until`: a wait cut short by
+// it ends as a time-out does.
+std::string NETREADLINE(int handle, Deadline until);
+
+// The connection's wait (58.6 s for 60000 ms) from now.
+Deadline deadlineAfter(int timeoutMs);
 
 // Up to n bytes (see receiveUpTo).
 std::string NETRECV(int handle, long n);

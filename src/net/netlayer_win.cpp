@@ -141,16 +141,30 @@ bool makeNonBlocking(SOCKET s) {
     return ioctlsocket(s, FIONBIO, &on) == 0;
 }
 
+// The wait left until a deadline, at most `limit`; zero once it has passed.
+timeval limitUntil(Deadline until, const timeval& limit) {
+    using namespace std::chrono;
+    const auto left = duration_cast<microseconds>(until - steady_clock::now()).count();
+    const long long whole = static_cast<long long>(limit.tv_sec) * 1000000 + limit.tv_usec;
+    const long long wait = std::clamp<long long>(left, 0, whole);
+    timeval tv;
+    tv.tv_sec = static_cast<long>(wait / 1000000);
+    tv.tv_usec = static_cast<long>(wait % 1000000);
+    return tv;
+}
+
 class SocketFeed final : public Feed {
 public:
-    explicit SocketFeed(const Connection& c) : socket_(c.socket), limit_(limitOf(c.timeoutMs)) {}
+    explicit SocketFeed(const Connection& c, const Deadline* until = nullptr)
+        : socket_(c.socket), limit_(limitOf(c.timeoutMs)), until_(until) {}
     long fetch(char* into, long capacity) override {
         for (bool waited = false;;) {
             int r = recv(socket_, into, static_cast<int>(capacity), 0);
             if (r != SOCKET_ERROR) return r;
             if (WSAGetLastError() != WSAEWOULDBLOCK) return -socketError();
             if (waited) return kTimedOutFetch;  // readable, yet nothing: as a time-out
-            int w = waitFor(socket_, false, &limit_);
+            timeval limit = until_ ? limitUntil(*until_, limit_) : limit_;
+            int w = waitFor(socket_, false, &limit);
             if (w == 0) return kTimedOutFetch;
             if (w < 0) return w;
             waited = true;
@@ -160,6 +174,7 @@ public:
 private:
     SOCKET socket_;
     timeval limit_;
+    const Deadline* until_;
 };
 
 // The steps of an open after start-up; on failure the socket is closed here.
@@ -312,12 +327,13 @@ bool NETSEND(int handle, std::string_view bytes) {
         int chunk = static_cast<int>(std::min<std::size_t>(left, 1u << 30));
         int sent = send(c->socket, p, chunk, 0);
         if (sent == SOCKET_ERROR) {
-            // The socket is non-blocking: a full send buffer waits as a
-            // blocking send would, without a limit.
+            // The socket is non-blocking: a full send buffer waits for room, at
+            // most one wait without progress, so a peer that never reads cannot
+            // hold the caller for ever.
             if (WSAGetLastError() == WSAEWOULDBLOCK) {
-                int again = waitFor(c->socket, true, nullptr);
+                int again = waitFor(c->socket, true, &limit);
                 if (again > 0) continue;
-                note(again < 0 ? -again : kSocketFailed);
+                note(again < 0 ? -again : kTimedOut);
                 return false;
             }
             note(socketError());
@@ -329,18 +345,31 @@ bool NETSEND(int handle, std::string_view bytes) {
     return true;
 }
 
-std::string NETREADLINE(int handle) {
+namespace {
+
+std::string readLineOn(int handle, const Deadline* until) {
     const auto fpu = zl::onExit(vb::fpuReset);
     lastError = kOk;
     auto c = connection(handle, Kind::Tcp);
     if (!c) return {};
     std::lock_guard<std::mutex> g(c->reading);
     c->endOfData = false;
-    SocketFeed feed(*c);
+    SocketFeed feed(*c, until);
     ReadResult r = readLine(c->buffer, feed);
     if (r.endOfData) c->endOfData = true;
     if (r.error) note(r.error);
     return std::move(r.text);
+}
+
+}  // namespace
+
+std::string NETREADLINE(int handle) { return readLineOn(handle, nullptr); }
+
+std::string NETREADLINE(int handle, Deadline until) { return readLineOn(handle, &until); }
+
+Deadline deadlineAfter(int timeoutMs) {
+    WaitTime w = waitTime(timeoutMs);
+    return std::chrono::steady_clock::now() + std::chrono::seconds(w.sec) + std::chrono::microseconds(w.usec);
 }
 
 void NETRECV(int handle, long n, ByteRun& out) {

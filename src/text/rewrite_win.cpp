@@ -53,7 +53,7 @@ bool Rewrite::flushSpan() {
 
 bool Rewrite::line(std::string_view text, std::string_view chunk) {
     if (failed_) return false;
-    if (lines_ == 0 && !start()) {
+    if (!started_ && !(started_ = start())) {
         failed_ = true;
         return false;
     }
@@ -76,6 +76,18 @@ bool Rewrite::line(std::string_view text, std::string_view chunk) {
     return !failed_;
 }
 
+bool Rewrite::raw(std::string_view bytes) {
+    if (failed_) return false;
+    if (bytes.empty()) return true;
+    if (!started_ && !(started_ = start())) {
+        failed_ = true;
+        return false;
+    }
+    rawBytes_ = true;
+    if (!flushSpan() || !put(bytes)) failed_ = true;
+    return !failed_;
+}
+
 bool Rewrite::endOfChunk() {
     if (failed_) return false;
     if (!flushSpan()) failed_ = true;
@@ -83,7 +95,7 @@ bool Rewrite::endOfChunk() {
 }
 
 bool Rewrite::commit() {
-    if (failed_ || lines_ == 0) return false;
+    if (failed_ || !started_) return false;
     if (!flushSpan() || !drain()) return false;
     if (!out_.file().flush()) return false;
     if (!out_.replaceTarget()) return false;

@@ -15,13 +15,9 @@
 
 using vb::Integer;
 using vb::Long;
+using vb::LongPtr;
 
 namespace {
-
-template <class T>
-T as(Long v) {
-    return reinterpret_cast<T>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)));
-}
 
 // Each box owns copies of its texts: a second call must not free what the first
 // box's thread is about to show.
@@ -41,12 +37,12 @@ DWORD WINAPI messageBoxThread(LPVOID arg) {
 }
 
 // The progress bars' mover: the same operation.
-void moveWindow(Long window, Long x, Long y) { zl::progress::moveWindow(as<HWND>(window), x, y); }
+void moveWindow(LongPtr window, Long x, Long y) { zl::progress::moveWindow(vb::window(window), x, y); }
 
 }  // namespace
 
-ZL_EXPORT Long __stdcall ZLMSGBOX(BSTR* text, Long style, BSTR* title) {
-    return vb::guard<Long>(0, [&]() -> Long {
+ZL_EXPORT LongPtr __stdcall ZLMSGBOX(BSTR* text, Long style, BSTR* title) {
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr {
         const std::string_view caption = vb::byref(title);
         auto box = std::make_unique<BoxRequest>(BoxRequest{
             std::string(vb::byref(text)), std::string(caption.empty() ? " " : caption),  // never the default caption
@@ -55,7 +51,7 @@ ZL_EXPORT Long __stdcall ZLMSGBOX(BSTR* text, Long style, BSTR* title) {
         auto r = zl::winCall([&] { return CreateThread(nullptr, 0, messageBoxThread, box.get(), 0, nullptr); });
         if (!r.value) return 0;
         box.release();  // the thread owns it now
-        return static_cast<Long>(reinterpret_cast<std::uintptr_t>(r.value));
+        return vb::longPtr(r.value);
     });
 }
 
@@ -65,9 +61,9 @@ ZL_EXPORT Long __stdcall ZLGETUSERACTION() {
     });
 }
 
-ZL_EXPORT Long __stdcall ZLGETVBADIALOG() {
-    return vb::guard<Long>(0, [&]() -> Long {
-        return static_cast<Long>(reinterpret_cast<std::uintptr_t>(GetActiveWindow()));
+ZL_EXPORT LongPtr __stdcall ZLGETVBADIALOG() {
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr {
+        return vb::longPtr(GetActiveWindow());
     });
 }
 
@@ -86,37 +82,37 @@ ZL_EXPORT Long __stdcall ZLSCREENCHANGE(Integer width, Integer height) {
     });
 }
 
-ZL_EXPORT void __stdcall ZLMOVEWINDOW(Long window, Long x, Long y) {
+ZL_EXPORT void __stdcall ZLMOVEWINDOW(LongPtr window, Long x, Long y) {
     vb::guard([&] {
         moveWindow(window, x, y);
     });
 }
 
-ZL_EXPORT void __stdcall ZLMAKEMDICLIENT(Long child, Long parent) {
+ZL_EXPORT void __stdcall ZLMAKEMDICLIENT(LongPtr child, LongPtr parent) {
     vb::guard([&] {
-        SetParent(as<HWND>(child), as<HWND>(parent));
-        SetWindowLongA(as<HWND>(child), GWL_EXSTYLE, WS_EX_MDICHILD | WS_EX_WINDOWEDGE);
+        SetParent(vb::window(child), vb::window(parent));
+        SetWindowLongA(vb::window(child), GWL_EXSTYLE, WS_EX_MDICHILD | WS_EX_WINDOWEDGE);
         vb::fpuReset();
     });
 }
 
-ZL_EXPORT void __stdcall ZLMAKECHILD(Long child, Long parent, Long x, Long y) {
+ZL_EXPORT void __stdcall ZLMAKECHILD(LongPtr child, LongPtr parent, Long x, Long y) {
     vb::guard([&] {
-        SetParent(as<HWND>(child), as<HWND>(parent));
+        SetParent(vb::window(child), vb::window(parent));
         moveWindow(child, x, y);
     });
 }
 
-ZL_EXPORT void __stdcall ZLGRADIENT(Long target, Long color1, Long color2, Long x, Long y, Long width, Long height,
+ZL_EXPORT void __stdcall ZLGRADIENT(LongPtr target, Long color1, Long color2, Long x, Long y, Long width, Long height,
                                    Long direction, Long mode) {
     vb::guard([&] {
         HDC dc = nullptr;
-        if (mode == 0) dc = GetDC(as<HWND>(target));
-        else if (mode == 1) dc = as<HDC>(target);
+        if (mode == 0) dc = GetDC(vb::window(target));
+        else if (mode == 1) dc = vb::deviceContext(target);
         if (!dc) return;
         // A window's DC goes back however the painting ends; a caller's DC stays theirs.
         const auto done = zl::onExit([&] {
-            if (mode == 0) ReleaseDC(as<HWND>(target), dc);
+            if (mode == 0) ReleaseDC(vb::window(target), dc);
             vb::fpuReset();
         });
         const int depth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);

@@ -67,7 +67,7 @@ std::int32_t rowsInClient(HWND h, std::int32_t fontSize, std::int32_t step, std:
 
 }  // namespace
 
-std::int32_t createGrid(const ListViewDef& def) {
+Handle createGrid(const ListViewDef& def) {
     ListViewDef g = def;
     // What loading and scrolling keep starts afresh: a record reused from another
     // grid, or holding garbage, would otherwise send the first scroll to a wild
@@ -85,8 +85,8 @@ std::int32_t createGrid(const ListViewDef& def) {
     auto border = borderStyle(g.Border);
     if (!border) return 0;
     DWORD vs = g.VScrollBar != 0 ? WS_VSCROLL : 0;
-    HWND owner = g.hParent != 0 ? asWindow(g.hParent) : GetDesktopWindow();
-    if (g.hParent == 0) g.hParent = asLong(owner);
+    HWND owner = g.hParent != 0 ? vb::window(g.hParent) : GetDesktopWindow();
+    if (g.hParent == 0) g.hParent = vb::longPtr(owner);
 
     units::DialogSpec form;
     form.style = border->style | vs | ((g.Left == -1 || g.Top == -1) ? DS_CENTER : 0);
@@ -104,7 +104,7 @@ std::int32_t createGrid(const ListViewDef& def) {
     form.face = units::widen(face.substr(0, 31));
     HWND h = units::createDialog(form, owner, gridProc, 0);
     if (!h) return 0;
-    std::int32_t hGrid = asLong(h);
+    Handle hGrid = vb::longPtr(h);
     g.hGrid = hGrid;
 
     // A layout that cannot be held (more windows than the bound, an absurd Cols)
@@ -172,10 +172,10 @@ std::int32_t createGrid(const ListViewDef& def) {
     return hGrid;
 }
 
-void clearGrid(std::int32_t hGrid, std::uint8_t mode) {
+void clearGrid(Handle hGrid, std::uint8_t mode) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g || mode < 1 || mode > 3) return;
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid) continue;
         HWND w = item(grid, c.CtlId);
@@ -191,7 +191,7 @@ void setCell(const ListViewCell& cell, std::int32_t row, std::int32_t col) {
     DWORD style = cellStyle(cell.Align, cell.Style);
     mergeCell(t.cellAt(pos), cell);
     ListViewCell stored = t.cellAt(pos);
-    HWND grid = asWindow(stored.hGrid);
+    HWND grid = vb::window(stored.hGrid);
     if (HWND old = item(grid, stored.CtlId)) {
         forget(old);
         DestroyWindow(old);
@@ -236,10 +236,10 @@ void getCell(ListViewCell& cell, std::int32_t row, std::int32_t col) {
     }
 }
 
-void deleteGrid(std::int32_t hGrid) {
+void deleteGrid(Handle hGrid) {
     // Only a grid is ever destroyed: a handle that names none leaves windows and tables alone.
     if (!tables().findGrid(hGrid)) return;
-    HWND h = asWindow(hGrid);
+    HWND h = vb::window(hGrid);
     if (HWND owner = GetWindow(h, GW_OWNER)) EnableWindow(owner, TRUE);
     auto& s = state();
     if (s.editor && GetParent(s.editor) == h) s.editor = nullptr;  // goes with the grid
@@ -250,7 +250,7 @@ void deleteGrid(std::int32_t hGrid) {
     vb::fpuReset();
 }
 
-void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText) {
+void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText) {
     auto& t = tables();
     std::size_t pos = t.findCell(hGrid, row, col);
     if (!pos) return;
@@ -261,7 +261,7 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
     s.EditCell = pos;
     s.editGrid = hGrid;
     s.editId = c.CtlId;
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     HWND cellWindow = item(grid, c.CtlId);
     std::string current = windowText(cellWindow);
     int id = static_cast<int>(t.cells.size()) + 1;

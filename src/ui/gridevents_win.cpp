@@ -17,7 +17,7 @@ namespace {
 
 constexpr UINT kDestroyEdit = WM_APP + 0x5A1;  // an edit closes after its own notification
 
-const Selection* findSelection(std::int32_t hGrid) {
+const Selection* findSelection(Handle hGrid) {
     auto& all = state().selections;
     auto it = all.find(hGrid);
     return it == all.end() ? nullptr : &it->second;
@@ -36,12 +36,12 @@ void selectColours(HWND grid, const ListViewCell& c, const ListViewDef& g) {
         setColours(item(grid, c.CtlId), grid, c.CtlId, c.BackColor, g.ForeColor, true);
 }
 
-void rebuildRowTexts(std::int32_t hGrid) {
+void rebuildRowTexts(Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     Selection& sel = selection(hGrid);
     sel.RowTexts.assign(static_cast<std::size_t>(std::max(g->Cols, 0)) + 1, std::string());
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     std::size_t k = 0;
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid || c.Row != sel.SelRow) continue;
@@ -52,7 +52,7 @@ void rebuildRowTexts(std::int32_t hGrid) {
 
 // Each grid restores and colours only its own rows: a selection in one grid
 // never touches another.
-void onClick(HWND h, std::int32_t hGrid, int id) {
+void onClick(HWND h, Handle hGrid, int id) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     state().keyGrid = hGrid;
@@ -75,7 +75,7 @@ void onClick(HWND h, std::int32_t hGrid, int id) {
     drawLines(hGrid);
 }
 
-void onCellCommand(HWND h, std::int32_t hGrid, int id, int notification) {
+void onCellCommand(HWND h, Handle hGrid, int id, int notification) {
     if (notification == STN_DBLCLK) {
         std::size_t pos = tables().findCellById(hGrid, id);
         if (pos) {
@@ -98,7 +98,7 @@ void onEditChange(HWND h, std::int32_t, HWND edit) {
     auto& s = state();
     s.changeText = windowText(edit);
     s.action.Code = 20;
-    s.action.Value = asLong(s.changeText.c_str());
+    s.action.Value = vb::longPtr(s.changeText.c_str());
     if (!keyDown(VK_RETURN)) return;
     s.commitText = windowText(edit);
     // Destroyed once its own notification has returned: the edit is still inside it.
@@ -116,13 +116,13 @@ void onEditChange(HWND h, std::int32_t, HWND edit) {
         ListViewCell& c = t.cellAt(pos);
         setField(c.Text, s.commitText);
         std::string shown = " " + s.commitText;
-        SetWindowTextA(item(asWindow(c.hGrid), c.CtlId), shown.c_str());
+        SetWindowTextA(item(vb::window(c.hGrid), c.CtlId), shown.c_str());
     }
     s.action.Code = 19;
-    s.action.Value = asLong(s.commitText.c_str());
+    s.action.Value = vb::longPtr(s.commitText.c_str());
 }
 
-void onScroll(HWND h, std::int32_t hGrid, WPARAM wp) {
+void onScroll(HWND h, Handle hGrid, WPARAM wp) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     // The first row stays on the data: 0 up to the last row's index.
@@ -152,7 +152,7 @@ void onScroll(HWND h, std::int32_t hGrid, WPARAM wp) {
 
 void scroll(HWND h, int code) { SendMessageA(h, WM_VSCROLL, MAKEWPARAM(code, 0), 0); }
 
-void clickRow(HWND h, std::int32_t hGrid, std::int32_t row) {
+void clickRow(HWND h, Handle hGrid, std::int32_t row) {
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid == hGrid && c.Row == row) {
             SendMessageA(item(h, c.CtlId), WM_LBUTTONDOWN, 0, 0);
@@ -166,7 +166,7 @@ void clickRow(HWND h, std::int32_t hGrid, std::int32_t row) {
 // keeps its popup style, so it or a sibling grid may be active itself: the
 // window that counts is the top-level one they share) and no editor is taking
 // the keys.
-bool readsKeys(HWND h, std::int32_t hGrid) {
+bool readsKeys(HWND h, Handle hGrid) {
     if (state().keyGrid != hGrid || editorOpen()) return false;
     HWND front = GetForegroundWindow();
     return front && GetAncestor(front, GA_ROOT) == GetAncestor(h, GA_ROOT);
@@ -189,7 +189,7 @@ struct ScrollKey {
 constexpr ScrollKey kScrollKeys[] = {
     {VK_DOWN, LineDown, true}, {VK_UP, LineUp, false}, {VK_NEXT, PageDown, true}, {VK_PRIOR, PageUp, false}};
 
-void onTimer(HWND h, std::int32_t hGrid) {
+void onTimer(HWND h, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     auto& s = state();
@@ -238,9 +238,14 @@ Interaction& state() {
     return s;
 }
 
-Selection& selection(std::int32_t hGrid) { return state().selections[hGrid]; }
+Selection& selection(Handle hGrid) { return state().selections[hGrid]; }
 
-void setAction(std::int32_t h, std::int32_t code, std::int32_t value) { state().action = {h, code, value}; }
+void setAction(Handle h, std::int32_t code, Handle value) {
+    ListViewAction& a = state().action;
+    a.hGrid = h;
+    a.Code = code;
+    a.Value = value;
+}
 
 void closeEditor() {
     auto& s = state();
@@ -249,7 +254,7 @@ void closeEditor() {
 }
 
 INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    std::int32_t hGrid = asLong(h);
+    Handle hGrid = vb::longPtr(h);
     ListViewDef* g = tables().findGrid(hGrid);
     if (g) state().action.hGrid = hGrid;
     switch (msg) {
@@ -304,7 +309,7 @@ void CALLBACK gridTick(HWND h, UINT, UINT_PTR, DWORD) { SendMessageA(h, WM_TIMER
 
 ListViewAction lastAction() { return state().action; }
 
-void selectedTexts(SAFEARRAY** texts, std::int32_t hGrid) {
+void selectedTexts(SAFEARRAY** texts, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     const Selection* sel = findSelection(hGrid);
     if (!g || !sel || sel->SelRow == 0) return;
@@ -316,10 +321,10 @@ void selectedTexts(SAFEARRAY** texts, std::int32_t hGrid) {
     for (std::int64_t k = first; k <= last; ++k) view.storeText(k, sel->RowTexts[static_cast<std::size_t>(k)]);
 }
 
-void focusGrid(std::int32_t hGrid) {
+void focusGrid(Handle hGrid) {
     if (!tables().findGrid(hGrid)) return;
     state().keyGrid = hGrid;
-    SetFocus(item(asWindow(hGrid), 1));
+    SetFocus(item(vb::window(hGrid), 1));
 }
 
 }  // namespace zl::grid

@@ -25,10 +25,11 @@ struct Selection {
 // selection per grid.
 struct Interaction {
     ListViewAction action{};
-    std::unordered_map<std::int32_t, Selection> selections;  // by hGrid
-    std::int32_t keyGrid = 0;  // the grid the user is in: created, clicked or focused last
+    std::unordered_map<Handle, Selection> selections;  // by hGrid
+    Handle keyGrid = 0;  // the grid the user is in: created, clicked or focused last
     std::size_t EditCell = 0;  // cell-table position of the cell being edited
-    std::int32_t editGrid = 0, editId = 0;  // that cell's keys, in case the table moved meanwhile
+    Handle editGrid = 0;  // that cell's keys, in case the table moved meanwhile
+    std::int32_t editId = 0;
     HWND editor = nullptr;
     bool enterTaken = false;  // the Enter that committed an edit, until it is let go
     std::int32_t ScrollPos = 0;
@@ -36,9 +37,9 @@ struct Interaction {
 };
 
 Interaction& state();
-void setAction(std::int32_t h, std::int32_t code, std::int32_t value);
+void setAction(Handle h, std::int32_t code, Handle value);
 // The selection of a grid, made empty when the grid has none yet.
-Selection& selection(std::int32_t hGrid);
+Selection& selection(Handle hGrid);
 // Drops an open editor, uncommitted.
 void closeEditor();
 

@@ -30,7 +30,7 @@ namespace {
 // so a cell is found from the grid's first one.
 class CellWriter {
 public:
-    explicit CellWriter(std::int32_t hGrid) : hGrid_(hGrid), grid_(asWindow(hGrid)) {
+    explicit CellWriter(Handle hGrid) : hGrid_(hGrid), grid_(vb::window(hGrid)) {
         first_ = tables().findCellById(hGrid, 1);
     }
     void write(int id, const std::string& text) {
@@ -47,7 +47,7 @@ private:
         std::size_t q = tables().findCellById(hGrid_, id);
         return q ? &cells[q - 1] : nullptr;
     }
-    std::int32_t hGrid_;
+    Handle hGrid_;
     HWND grid_;
     std::size_t first_ = 0;
 };
@@ -169,7 +169,7 @@ std::optional<std::string> fieldText(int f) {
     return text;
 }
 
-std::size_t cellCount(std::int32_t hGrid) {
+std::size_t cellCount(Handle hGrid) {
     const auto& cells = tables().cells;
     return static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [&](const ListViewCell& c) { return c.hGrid == hGrid; }));
 }
@@ -177,7 +177,7 @@ std::size_t cellCount(std::int32_t hGrid) {
 // The data rows from record `top` on, the working recordset standing on it: one
 // MOVENEXT per row while a next record exists. Rows past the last record are
 // emptied; the recordset is never moved past it.
-void fillFromRecords(std::int32_t hGrid, std::int32_t top, std::int32_t records) {
+void fillFromRecords(Handle hGrid, std::int32_t top, std::int32_t records) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     DataArea area = dataArea(g->Cols, g->Rows, g->HeaderRow != 0);
@@ -225,7 +225,7 @@ private:
 
 void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redrawLines) {
     StringGrid arr(sa);
-    std::int32_t hGrid = g.hGrid;
+    Handle hGrid = g.hGrid;
     DataArea area = dataArea(g.Cols, g.Rows, g.HeaderRow != 0);
     ArrayFill fill = arrayFill(area, std::min<std::int64_t>(g.Cols, static_cast<std::int64_t>(cellCount(hGrid))), g.ArrLastCol,
                                g.ArrLastRow, top);
@@ -247,7 +247,7 @@ void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redr
 
 bool slotExists(std::int32_t slot) { return slot > 0 && static_cast<std::size_t>(slot) <= slots().size(); }
 
-void RECORDSETREFILL(std::int32_t slot, std::int32_t top, std::int32_t hGrid) {
+void RECORDSETREFILL(std::int32_t slot, std::int32_t top, Handle hGrid) {
     Slot* s = slotOf(slot);
     if (!s) return;
     std::int32_t records = s->records;
@@ -273,10 +273,10 @@ std::int32_t lastDataRow(const ListViewDef& g) {
 }
 
 void ARRAYREFILL(const ListViewDef& g, std::int32_t top) {
-    writeArray(g, reinterpret_cast<SAFEARRAY*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(g.ArrRef))), top, true);
+    writeArray(g, vb::arrayDescriptor(g.ArrRef), top, true);
 }
 
-void loadRecordset(VARIANT* recordset, std::int32_t hGrid) {
+void loadRecordset(VARIANT* recordset, Handle hGrid) {
     if (!tables().findGrid(hGrid)) return;
     ComPtr<IDispatch> source = dispatchOf(recordset);
     if (!source) return;  // not an object: nothing to load
@@ -307,11 +307,11 @@ void loadRecordset(VARIANT* recordset, std::int32_t hGrid) {
     fillFromRecords(hGrid, 0, std::max(n, 0));
 }
 
-void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, std::int32_t hGrid) {
+void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     SAFEARRAY* sa = vb::descriptor(arr);
-    g->ArrRef = asLong(sa);
+    g->ArrRef = vb::longPtr(sa);
     g->ArrLastCol = lastCol;
     g->ArrLastRow = lastRow;
     g->TotalRows = lastRow;

@@ -17,7 +17,7 @@ bool refillsFromRecords(const ListViewDef& g);
 std::int32_t lastDataRow(const ListViewDef& g);
 
 // The data cells from record (or array row) `top` on, after a scroll.
-void RECORDSETREFILL(std::int32_t slot, std::int32_t top, std::int32_t hGrid);
+void RECORDSETREFILL(std::int32_t slot, std::int32_t top, Handle hGrid);
 void ARRAYREFILL(const ListViewDef& g, std::int32_t top);
 
 }  // namespace zl::grid

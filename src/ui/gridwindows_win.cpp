@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "frame/owned_win.hpp"
+#include "frame/vb.hpp"
 #include "ui/gridcell_win.hpp"
 #include "ui/gridlayout.hpp"
 #include "ui/units_win.hpp"
@@ -48,10 +49,6 @@ HWND lineWindow(HWND grid, int id, std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 }  // namespace
-
-HWND asWindow(std::int32_t h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(h))); }
-std::int32_t asLong(HWND h) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(h)); }
-std::int32_t asLong(const void* p) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
 Children& children() {
     static Children c;
@@ -147,7 +144,7 @@ HWND makeCell(HWND grid, const ListViewCell& c, const char* text, DWORD style) {
 
 void DRAWCOLUMNLINES(const ListViewDef& g) {
     if (g.VLines == 0 || g.Cols <= 0) return;
-    HWND grid = asWindow(g.hGrid);
+    HWND grid = vb::window(g.hGrid);
     units::Size size = units::measure(grid, grid);
     std::string_view widths = field(g.ColWidths), lines = field(g.ColLines);
     for (int q = 1; q <= g.Cols; ++q) {
@@ -160,7 +157,7 @@ void DRAWCOLUMNLINES(const ListViewDef& g) {
 
 void DRAWROWLINES(const ListViewDef& g) {
     if (g.HLines == 0 || g.Cols <= 0) return;
-    HWND grid = asWindow(g.hGrid);
+    HWND grid = vb::window(g.hGrid);
     units::Size size = units::measure(grid, grid);
     for (int i = 1; i <= g.Rows; ++i) {
         int id = kRowLineBase + i;
@@ -171,7 +168,7 @@ void DRAWROWLINES(const ListViewDef& g) {
     }
 }
 
-void drawLines(std::int32_t hGrid) {
+void drawLines(Handle hGrid) {
     if (ListViewDef* g = tables().findGrid(hGrid)) DRAWCOLUMNLINES(*g);
     if (ListViewDef* g = tables().findGrid(hGrid)) DRAWROWLINES(*g);
 }

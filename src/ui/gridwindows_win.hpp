@@ -12,10 +12,6 @@
 
 namespace zl::grid {
 
-HWND asWindow(std::int32_t h);
-std::int32_t asLong(HWND h);
-std::int32_t asLong(const void* p);
-
 // Colours of one child window: what WM_CTLCOLORSTATIC answers for it. The same
 // map finds a cell's window by its identifier without walking the children.
 struct Child {
@@ -54,6 +50,6 @@ HWND makeCell(HWND grid, const ListViewCell& c, const char* text, DWORD style);
 // The column and row lines of a grid, made when missing and coloured.
 void DRAWCOLUMNLINES(const ListViewDef& g);
 void DRAWROWLINES(const ListViewDef& g);
-void drawLines(std::int32_t hGrid);
+void drawLines(Handle hGrid);
 
 }  // namespace zl::grid

@@ -163,6 +163,31 @@ TEST(FtpListing, LineKindsAndOrder) {
     for (const auto& r : rows) EXPECT_EQ(listLess(r.a, r.b), r.less) << r.a << " < " << r.b;
 }
 
+// A listing may bring 1,000,000 lines or 64 MiB of text; the line or byte past
+// either is the first refused.
+TEST(FtpListing, BoundOnLinesAndText) {
+    ListingBound lines;
+    for (std::uint64_t i = 0; i < ListingBound::kMaxLines; ++i) ASSERT_TRUE(lines.take(1)) << i;
+    EXPECT_FALSE(lines.take(0));
+
+    struct Row {
+        std::vector<std::size_t> sizes;
+        bool last;  // what the last take answers
+    } rows[] = {
+        {{64u << 20}, true},
+        {{(64u << 20) + 1}, false},
+        {{32u << 20, 32u << 20}, true},
+        {{32u << 20, 32u << 20, 1}, false},
+        {{0}, true},
+    };
+    for (const auto& r : rows) {
+        ListingBound bytes;
+        bool answer = true;
+        for (std::size_t k : r.sizes) answer = bytes.take(k);
+        EXPECT_EQ(answer, r.last) << r.sizes.size() << " lines, last " << r.sizes.back();
+    }
+}
+
 TEST(FtpPaths, RemoteSplitAndWalk) {
     struct Row {
         const char* path;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <string>
+#include <thread>
 
 #include "vbcall.hpp"
 
@@ -80,6 +82,39 @@ TEST(Strings, ParseStateCarriesToPositions) {
         text.set("changed;afterwards;;;");  // the library keeps its own copy
         EXPECT_EQ(take(ZLSTRINGPARSEPOS(r.rounds)), r.positions);
     }
+}
+
+// One thread parses two pairs in turn while another reads the positions: each
+// read sees one whole pair, never one call's text with another's delimiter
+// (which finds nothing here) nor a string freed under it.
+TEST(Strings, ParseStateIsReplacedWholeWhileAnotherThreadReads) {
+    auto ZLSTRINGPARSE = fn<int32_t(BSTR*, BSTR*)>("ZLSTRINGPARSE");
+    auto ZLSTRINGPARSEPOS = fn<BSTR(int32_t)>("ZLSTRINGPARSEPOS");
+    std::string semis, commas, semiPositions, commaPositions;
+    for (int i = 0; i < 500; ++i) {
+        semis += "a;";
+        commas += "bb,";
+        const std::string sep = i ? ";" : "";
+        semiPositions += sep + std::to_string(2 * i + 2);
+        commaPositions += sep + std::to_string(3 * i + 3);
+    }
+    VbString first(semis), firstDelimiter(";"), second(commas), secondDelimiter(",");
+    ZLSTRINGPARSE(first.ref(), firstDelimiter.ref());
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i) {
+            if (i % 2) ZLSTRINGPARSE(first.ref(), firstDelimiter.ref());
+            else ZLSTRINGPARSE(second.ref(), secondDelimiter.ref());
+        }
+    });
+    int torn = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string seen = take(ZLSTRINGPARSEPOS(1000));
+        if (seen != semiPositions && seen != commaPositions) ++torn;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(torn, 0);
 }
 
 TEST(Strings, InsertDeleteAscii) {

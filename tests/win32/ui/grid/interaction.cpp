@@ -11,11 +11,11 @@ using namespace gt;
 
 namespace {
 
-auto selectTexts = [](SAFEARRAY** texts, std::int32_t h) {
-    vbt::fn<void(SAFEARRAY**, std::int32_t)>("ZLGETLISTVIEWSELECT")(texts, h);
+auto selectTexts = [](SAFEARRAY** texts, Handle h) {
+    vbt::fn<void(SAFEARRAY**, Handle)>("ZLGETLISTVIEWSELECT")(texts, h);
 };
 
-int idOf(std::int32_t h, int row, int col) {
+int idOf(Handle h, int row, int col) {
     ListViewCell c;
     return getCell(h, row, col, c) ? c.CtlId : 0;
 }
@@ -26,7 +26,7 @@ TEST(GridClicks, SelectRowsSkipHeaderAndColourTheRow) {
     ListViewDef d = definition(200, 100, 4);
     d.HeaderRow = 1;
     d.SelColor = 0x00FFFF;  // yellow
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     Table2D t(4, 30);
     loadArray(t, 3, 29, h);
@@ -68,7 +68,7 @@ TEST(GridClicks, SelColorZeroSwapsColours) {
     ListViewDef d = definition(150, 40, 3);
     d.ForeColor = 0xFF0000;  // blue text
     d.BackColor = 0xFFFFFF;
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     command(h, idOf(h, 2, 1), STN_CLICKED);
     pump(200);
@@ -80,7 +80,7 @@ TEST(GridClicks, SelColorZeroSwapsColours) {
 TEST(GridScroll, CodesMoveTheFirstRowAndEndScrollRefills) {
     ListViewDef d = definition(150, 100, 3);
     d.VScrollBar = 1;
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     Table2D t(3, 201);
     loadArray(t, 2, 200, h);
@@ -104,7 +104,7 @@ TEST(GridScroll, CodesMoveTheFirstRowAndEndScrollRefills) {
 
 TEST(GridKeys, PolledOnTheTimer) {
     ListViewDef d = definition(150, 100, 3);
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     Table2D t(3, 51);
     loadArray(t, 2, 50, h);
@@ -153,14 +153,14 @@ TEST(GridKeys, PolledOnTheTimer) {
 
 TEST(GridEdit, DoubleClickEditsAndEnterCommits) {
     ListViewDef d = definition(150, 40, 3);
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     ListViewCell in{};
     in.hGrid = h;
     vbFixed(in.Text, "alt");
     setCell(in, 2, 2);
     clear(h, 1);
-    auto edit = vbt::fn<void(std::int32_t, std::int32_t, std::int32_t, std::int32_t)>("ZLEDITLISTVIEWCELL");
+    auto edit = vbt::fn<void(Handle, std::int32_t, std::int32_t, std::int32_t)>("ZLEDITLISTVIEWCELL");
     int editId = 16;  // one past the 15 cells of the cell table (5 rows, 3 columns)
     edit(h, 2, 2, 0);
     EXPECT_TRUE(actionIs(18, 0));
@@ -190,7 +190,7 @@ TEST(GridEdit, DoubleClickEditsAndEnterCommits) {
     key(VK_RETURN, true);
     pump(2000, [&] {
         ListViewAction a = action();
-        if (a.Code == 19 && a.Value) committed = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(a.Value));
+        if (a.Code == 19 && a.Value) committed = vbt::at<const char>(a.Value);
         return !committed.empty();
     });
     key(VK_RETURN, false);
@@ -201,7 +201,7 @@ TEST(GridEdit, DoubleClickEditsAndEnterCommits) {
     EXPECT_STREQ(c.Text, "abc\r\n");
     EXPECT_EQ(cellText(h, c.CtlId), " abc\r\n");
     EXPECT_FALSE(IsWindow(e));  // gone once the notification had returned
-    vbt::fn<void(std::int32_t)>("ZLSETLISTVIEWFOCUS")(h);
+    vbt::fn<void(Handle)>("ZLSETLISTVIEWFOCUS")(h);
     EXPECT_EQ(GetFocus(), GetDlgItem(wnd(h), 1));
     del(h);
 }

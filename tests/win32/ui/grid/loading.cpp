@@ -170,11 +170,11 @@ VARIANT text(const wchar_t* s) {
     return x;
 }
 
-void load(Dispatch* rs, std::int32_t h) {
+void load(Dispatch* rs, Handle h) {
     VARIANT var = v(VT_DISPATCH | VT_BYREF);  // VB passes the object variable by reference
     IDispatch* obj = rs;
     var.ppdispVal = &obj;
-    vbt::fn<void(VARIANT*, std::int32_t)>("ZLLOADRECLISTVIEW")(&var, h);
+    vbt::fn<void(VARIANT*, Handle)>("ZLLOADRECLISTVIEW")(&var, h);
 }
 
 // Text columns "name<col>-<record>".
@@ -226,7 +226,7 @@ TEST(GridLoad, RecordsetFieldsOfEveryType) {
     const int cols = static_cast<int>(d->columns.size());
 
     ListViewDef def = definition(cols * 10, 80, cols);  // 10 rows
-    std::int32_t h = create(def);
+    Handle h = create(def);
     ASSERT_NE(h, 0);
     for (int c = 20; c <= 22; ++c) {  // the types that keep the cell's text
         ListViewCell keep{};
@@ -278,7 +278,7 @@ TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
     ListViewDef def = definition(150, 100, 3);  // 12 rows: header and 11 data rows
     def.HeaderRow = 1;
     def.RsSlot = -1;  // a negative slot counts as none
-    std::int32_t h = create(def);
+    Handle h = create(def);
     ASSERT_NE(h, 0);
     ListViewCell head{};
     head.hGrid = h;
@@ -329,7 +329,7 @@ TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
 TEST(GridLoad, ArraysFillTheDataRows) {
     Table2D t(3, 100);  // (0 To 2, 0 To 99)
     ListViewDef d3 = definition(150, 96, 3);  // 12 rows
-    std::int32_t h = create(d3);
+    Handle h = create(d3);
     ASSERT_NE(h, 0);
     loadArray(t, 2, 99, h);
     EXPECT_TRUE(actionIs(17, 99));
