@@ -1,17 +1,19 @@
 #!/bin/sh
 # Runs a test program in a Wine prefix of its own (made on first use), with its
-# own server, which is ended afterwards: usage own-prefix.sh PREFIX PROGRAM ARGS...
-prefix=$1
-shift
-export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$prefix/.zorlit-ready" ]; then
+# own server, which is ended afterwards: usage own-prefix.sh ARCH PREFIX PROGRAM ARGS...
+# (ARCH win32 or win64, as the program is built).
+arch=$1
+prefix=$2
+shift 2
+export WINEPREFIX="$prefix" WINEARCH="$arch" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$prefix/.zorlit-ready-$arch" ]; then
   rm -rf "$prefix"
   mkdir -p "$prefix"
   wineboot -i </dev/null >/dev/null 2>&1 || true
   # A crashing program must fail its test, not wait on a crash dialog.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 || true
   wineserver -w
-  touch "$prefix/.zorlit-ready"
+  touch "$prefix/.zorlit-ready-$arch"
 fi
 # The server and Wine's services start here, away from the output CTest reads.
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
