@@ -387,7 +387,7 @@ TEST(GridLoad, RecordsetPagedPastItsEnd) {
     scroll(h, SB_LINEDOWN);
     EXPECT_TRUE(actionIs(12, 24));
     // End: the last record on the last row.
-    EXPECT_TRUE(press(VK_END, [] { return actionIs(10, 25); }));
+    EXPECT_TRUE(press(wnd(h), VK_END, [] { return actionIs(10, 25); }));
     EXPECT_EQ(cellText(h, 4), " n0-14");
     EXPECT_EQ(cellText(h, 36), " n2-24");
     EXPECT_EQ(d->pastEnd, 0);
