@@ -42,7 +42,7 @@ std::string commitEdit(HWND e, HWND front) {
 }  // namespace
 
 TEST(GridClicks, SelectRowsSkipHeaderAndColourTheRow) {
-    ListViewDef d = definition(200, 100, 4);
+    ListViewDef d = onForm(10, 10, 200, 100, 4, 1);
     d.HeaderRow = 1;
     d.SelColor = 0x00FFFF;  // yellow
     std::int32_t h = create(d);
@@ -84,7 +84,7 @@ TEST(GridClicks, SelectRowsSkipHeaderAndColourTheRow) {
 }
 
 TEST(GridClicks, SelColorZeroSwapsColours) {
-    ListViewDef d = definition(150, 40, 3);
+    ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
     d.ForeColor = 0xFF0000;  // blue text
     d.BackColor = 0xFFFFFF;
     std::int32_t h = create(d);
@@ -97,7 +97,7 @@ TEST(GridClicks, SelColorZeroSwapsColours) {
 }
 
 TEST(GridScroll, CodesMoveTheFirstRowAndEndScrollRefills) {
-    ListViewDef d = definition(150, 100, 3);
+    ListViewDef d = onForm(10, 10, 150, 100, 3, 1);
     d.VScrollBar = 1;
     std::int32_t h = create(d);
     ASSERT_NE(h, 0);
@@ -122,34 +122,34 @@ TEST(GridScroll, CodesMoveTheFirstRowAndEndScrollRefills) {
 }
 
 TEST(GridKeys, PolledOnTheTimer) {
-    ListViewDef d = definition(150, 100, 3);
+    ListViewDef d = onForm(10, 10, 150, 100, 3, 1);
     std::int32_t h = create(d);
     ASSERT_NE(h, 0);
     Table2D t(3, 51);
     loadArray(t, 2, 50, h);
 
-    EXPECT_TRUE(press(wnd(h), VK_END, [] { return actionIs(10, 50); }));
+    EXPECT_TRUE(press(form(), VK_END, [] { return actionIs(10, 50); }));
     EXPECT_EQ(cellText(h, 1), " r39c0");  // the last row, 50, at the bottom of the 12
     EXPECT_EQ(cellText(h, 34), " r50c0");
-    EXPECT_TRUE(press(wnd(h), VK_HOME, [] { return actionIs(9, 1); }));
+    EXPECT_TRUE(press(form(), VK_HOME, [] { return actionIs(9, 1); }));
     EXPECT_EQ(cellText(h, 1), " r0c0");
-    EXPECT_TRUE(press(wnd(h), VK_DOWN, [] { return actionIs(12, 1); }));
+    EXPECT_TRUE(press(form(), VK_DOWN, [] { return actionIs(12, 1); }));
     EXPECT_EQ(cellText(h, 1), " r1c0");
-    EXPECT_TRUE(press(wnd(h), VK_UP, [] { return actionIs(11, 0); }));  // back to the first record, row 0
+    EXPECT_TRUE(press(form(), VK_UP, [] { return actionIs(11, 0); }));  // back to the first record, row 0
     EXPECT_EQ(cellText(h, 1), " r0c0");
-    press(wnd(h), VK_UP, nullptr, 400);  // at the first row: nothing is sent
-    press(wnd(h), VK_PRIOR, nullptr, 400);
+    press(form(), VK_UP, nullptr, 400);  // at the first row: nothing is sent
+    press(form(), VK_PRIOR, nullptr, 400);
     EXPECT_TRUE(actionIs(11, 0));
     scroll(h, SB_THUMBPOSITION, 100);  // the last row on top
-    press(wnd(h), VK_DOWN, nullptr, 400);
+    press(form(), VK_DOWN, nullptr, 400);
     EXPECT_TRUE(actionIs(15, 50));
-    press(wnd(h), VK_NEXT, nullptr, 400);  // Page Down at the last row: likewise
+    press(form(), VK_NEXT, nullptr, 400);  // Page Down at the last row: likewise
     EXPECT_TRUE(actionIs(15, 50));
 
     command(h, idOf(h, 2, 1), STN_CLICKED);
-    EXPECT_TRUE(press(wnd(h), VK_RETURN, [] { return actionIs(16, 2); }));
+    EXPECT_TRUE(press(form(), VK_RETURN, [] { return actionIs(16, 2); }));
     key(VK_SHIFT, true);
-    bool moved = press(wnd(h), VK_DOWN, [] { return action().Code == 6; });
+    bool moved = press(form(), VK_DOWN, [] { return action().Code == 6; });
     key(VK_SHIFT, false);
     pump(200);
     EXPECT_TRUE(moved);
@@ -157,13 +157,13 @@ TEST(GridKeys, PolledOnTheTimer) {
     RECT cellRect;  // the right button goes down over the grid, not over another program's window
     GetWindowRect(GetDlgItem(wnd(h), 5), &cellRect);
     SetCursorPos(cellRect.left + 3, cellRect.top + 3);
-    keepInFront(wnd(h));
+    keepInFront(form());
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
     SendInput(1, &in, sizeof in);
     bool right = pump(2000, [&] {
-        keepInFront(wnd(h));
+        keepInFront(form());
         return actionIs(3, 3);
     });
     in.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
@@ -174,7 +174,7 @@ TEST(GridKeys, PolledOnTheTimer) {
 }
 
 TEST(GridEdit, DoubleClickEditsAndEnterCommits) {
-    ListViewDef d = definition(150, 40, 3);
+    ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
     std::int32_t h = create(d);
     ASSERT_NE(h, 0);
     ListViewCell in{};
@@ -200,9 +200,9 @@ TEST(GridEdit, DoubleClickEditsAndEnterCommits) {
     EXPECT_STREQ(cls, "Edit");
     EXPECT_EQ(GetFocus(), e);
 
-    typeInto(e, wnd(h), "ABC");
+    typeInto(e, form(), "ABC");
     EXPECT_EQ(text(e), "abc");
-    EXPECT_EQ(commitEdit(e, wnd(h)), "abc\r\n");
+    EXPECT_EQ(commitEdit(e, form()), "abc\r\n");
     ListViewCell c;
     ASSERT_TRUE(getCell(h, 3, 1, c));
     EXPECT_STREQ(c.Text, "abc\r\n");
