@@ -189,7 +189,7 @@ TEST(GridCreate, AsChildOfAWindow) {
 }
 
 TEST(GridCells, SetReadAndClear) {
-    ListViewDef d = definition(150, 40, 3);
+    ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
     Handle h = create(d);
     ASSERT_NE(h, 0);
     ListViewCell in{};
@@ -258,9 +258,7 @@ TEST(GridCells, SetReadAndClear) {
 }
 
 TEST(GridCells, DeletingTheMiddleOfThreeGrids) {
-    ListViewDef d1 = definition(100, 24, 2), d2 = definition(100, 24, 2), d3 = definition(100, 24, 2);
-    d2.Left = 150;
-    d3.Left = 300;
+    ListViewDef d1 = onForm(10, 10, 100, 24, 2, 1), d2 = onForm(170, 10, 100, 24, 2, 1), d3 = onForm(330, 10, 100, 24, 2, 1);
     Handle a = create(d1), b = create(d2), c3 = create(d3);
     ASSERT_NE(a, 0);
     ASSERT_NE(b, 0);

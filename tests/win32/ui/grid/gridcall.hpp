@@ -132,9 +132,8 @@ inline void keepInFront(HWND front) {
 }
 
 // Holds a key until `done` (checked after every message) or the time is up,
-// with `front` (by default our active window) in the foreground.
-inline bool press(WORD vk, const std::function<bool()>& done, int ms = 2000, HWND front = nullptr) {
-    if (!front) front = GetActiveWindow();
+// with `front` in the foreground.
+inline bool press(HWND front, WORD vk, const std::function<bool()>& done, int ms = 2000) {
     keepInFront(front);
     key(vk, true);
     bool ok = false;
@@ -146,6 +145,21 @@ inline bool press(WORD vk, const std::function<bool()>& done, int ms = 2000, HWN
     key(vk, false);
     pump(250);  // let the grids see it released
     return ok;
+}
+
+// Types keys into an edit window of `front`, each again until the edit takes it
+// (a key sent while another program held the foreground went there instead).
+inline void typeInto(HWND edit, HWND front, const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+        int before = GetWindowTextLengthA(edit);
+        for (int attempt = 0; attempt < 5 && GetWindowTextLengthA(edit) == before; ++attempt) {
+            keepInFront(front);
+            if (GetFocus() != edit) SetFocus(edit);
+            key(static_cast<WORD>(*k), true);
+            key(static_cast<WORD>(*k), false);
+            pump(300, [&] { return GetWindowTextLengthA(edit) != before; });
+        }
+    }
 }
 
 // A plain top-level window of the test, standing in for a VB form; made once

@@ -20,10 +20,29 @@ int idOf(Handle h, int row, int col) {
     return getCell(h, row, col, c) ? c.CtlId : 0;
 }
 
+// Presses Enter in an editor until the grid reports the commit (code 19): the
+// committed text, empty when none came.
+std::string commitEdit(HWND e, HWND front) {
+    std::string committed;
+    for (int attempt = 0; attempt < 4 && committed.empty() && IsWindowVisible(e); ++attempt) {
+        keepInFront(front);
+        if (GetFocus() != e) SetFocus(e);
+        key(VK_RETURN, true);
+        pump(1000, [&] {
+            ListViewAction a = action();
+            if (a.Code == 19 && a.Value) committed = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(a.Value));
+            return !committed.empty();
+        });
+        key(VK_RETURN, false);
+        pump(300);
+    }
+    return committed;
+}
+
 }  // namespace
 
 TEST(GridClicks, SelectRowsSkipHeaderAndColourTheRow) {
-    ListViewDef d = definition(200, 100, 4);
+    ListViewDef d = onForm(10, 10, 200, 100, 4, 1);
     d.HeaderRow = 1;
     d.SelColor = 0x00FFFF;  // yellow
     Handle h = create(d);
@@ -65,7 +84,7 @@ TEST(GridClicks, SelectRowsSkipHeaderAndColourTheRow) {
 }
 
 TEST(GridClicks, SelColorZeroSwapsColours) {
-    ListViewDef d = definition(150, 40, 3);
+    ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
     d.ForeColor = 0xFF0000;  // blue text
     d.BackColor = 0xFFFFFF;
     Handle h = create(d);
@@ -78,7 +97,7 @@ TEST(GridClicks, SelColorZeroSwapsColours) {
 }
 
 TEST(GridScroll, CodesMoveTheFirstRowAndEndScrollRefills) {
-    ListViewDef d = definition(150, 100, 3);
+    ListViewDef d = onForm(10, 10, 150, 100, 3, 1);
     d.VScrollBar = 1;
     Handle h = create(d);
     ASSERT_NE(h, 0);
@@ -103,34 +122,34 @@ TEST(GridScroll, CodesMoveTheFirstRowAndEndScrollRefills) {
 }
 
 TEST(GridKeys, PolledOnTheTimer) {
-    ListViewDef d = definition(150, 100, 3);
+    ListViewDef d = onForm(10, 10, 150, 100, 3, 1);
     Handle h = create(d);
     ASSERT_NE(h, 0);
     Table2D t(3, 51);
     loadArray(t, 2, 50, h);
 
-    EXPECT_TRUE(press(VK_END, [] { return actionIs(10, 50); }));
+    EXPECT_TRUE(press(form(), VK_END, [] { return actionIs(10, 50); }));
     EXPECT_EQ(cellText(h, 1), " r39c0");  // the last row, 50, at the bottom of the 12
     EXPECT_EQ(cellText(h, 34), " r50c0");
-    EXPECT_TRUE(press(VK_HOME, [] { return actionIs(9, 1); }));
+    EXPECT_TRUE(press(form(), VK_HOME, [] { return actionIs(9, 1); }));
     EXPECT_EQ(cellText(h, 1), " r0c0");
-    EXPECT_TRUE(press(VK_DOWN, [] { return actionIs(12, 1); }));
+    EXPECT_TRUE(press(form(), VK_DOWN, [] { return actionIs(12, 1); }));
     EXPECT_EQ(cellText(h, 1), " r1c0");
-    EXPECT_TRUE(press(VK_UP, [] { return actionIs(11, 0); }));  // back to the first record, row 0
+    EXPECT_TRUE(press(form(), VK_UP, [] { return actionIs(11, 0); }));  // back to the first record, row 0
     EXPECT_EQ(cellText(h, 1), " r0c0");
-    press(VK_UP, nullptr, 400);  // at the first row: nothing is sent
-    press(VK_PRIOR, nullptr, 400);
+    press(form(), VK_UP, nullptr, 400);  // at the first row: nothing is sent
+    press(form(), VK_PRIOR, nullptr, 400);
     EXPECT_TRUE(actionIs(11, 0));
     scroll(h, SB_THUMBPOSITION, 100);  // the last row on top
-    press(VK_DOWN, nullptr, 400);
+    press(form(), VK_DOWN, nullptr, 400);
     EXPECT_TRUE(actionIs(15, 50));
-    press(VK_NEXT, nullptr, 400);  // Page Down at the last row: likewise
+    press(form(), VK_NEXT, nullptr, 400);  // Page Down at the last row: likewise
     EXPECT_TRUE(actionIs(15, 50));
 
     command(h, idOf(h, 2, 1), STN_CLICKED);
-    EXPECT_TRUE(press(VK_RETURN, [] { return actionIs(16, 2); }));
+    EXPECT_TRUE(press(form(), VK_RETURN, [] { return actionIs(16, 2); }));
     key(VK_SHIFT, true);
-    bool moved = press(VK_DOWN, [] { return action().Code == 6; });
+    bool moved = press(form(), VK_DOWN, [] { return action().Code == 6; });
     key(VK_SHIFT, false);
     pump(200);
     EXPECT_TRUE(moved);
@@ -138,12 +157,15 @@ TEST(GridKeys, PolledOnTheTimer) {
     RECT cellRect;  // the right button goes down over the grid, not over another program's window
     GetWindowRect(GetDlgItem(wnd(h), 5), &cellRect);
     SetCursorPos(cellRect.left + 3, cellRect.top + 3);
-    keepInFront(wnd(h));
+    keepInFront(form());
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
     SendInput(1, &in, sizeof in);
-    bool right = pump(2000, [] { return actionIs(3, 3); });
+    bool right = pump(2000, [&] {
+        keepInFront(form());
+        return actionIs(3, 3);
+    });
     in.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
     SendInput(1, &in, sizeof in);
     pump(200);
@@ -152,7 +174,7 @@ TEST(GridKeys, PolledOnTheTimer) {
 }
 
 TEST(GridEdit, DoubleClickEditsAndEnterCommits) {
-    ListViewDef d = definition(150, 40, 3);
+    ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
     Handle h = create(d);
     ASSERT_NE(h, 0);
     ListViewCell in{};
@@ -178,24 +200,9 @@ TEST(GridEdit, DoubleClickEditsAndEnterCommits) {
     EXPECT_STREQ(cls, "Edit");
     EXPECT_EQ(GetFocus(), e);
 
-    SetForegroundWindow(wnd(h));
-    SetFocus(e);
-    for (WORD vk : {WORD('A'), WORD('B'), WORD('C')}) {
-        key(vk, true);
-        key(vk, false);
-    }
-    pump(300, [&] { return text(e).size() == 3; });
+    typeInto(e, form(), "ABC");
     EXPECT_EQ(text(e), "abc");
-    std::string committed;
-    key(VK_RETURN, true);
-    pump(2000, [&] {
-        ListViewAction a = action();
-        if (a.Code == 19 && a.Value) committed = vbt::at<const char>(a.Value);
-        return !committed.empty();
-    });
-    key(VK_RETURN, false);
-    pump(300);
-    EXPECT_EQ(committed, "abc\r\n");
+    EXPECT_EQ(commitEdit(e, form()), "abc\r\n");
     ListViewCell c;
     ASSERT_TRUE(getCell(h, 3, 1, c));
     EXPECT_STREQ(c.Text, "abc\r\n");
@@ -276,19 +283,19 @@ TEST(GridTwo, KeysMoveOnlyTheGridTheUserIsIn) {
     ASSERT_NE(g.a, 0);
     ASSERT_NE(g.b, 0);
     command(g.a, idOf(g.a, 2, 1), STN_CLICKED);
-    EXPECT_TRUE(press(VK_DOWN, [&] { return actionIs(12, 1); }, 2000, form()));
+    EXPECT_TRUE(press(form(), VK_DOWN, [&] { return actionIs(12, 1); }));
     EXPECT_EQ(cellText(g.a, 1), " r1c0");
     EXPECT_EQ(cellText(g.b, 1), " r0c0");
 
     vbt::fn<void(std::int32_t)>("ZLSETLISTVIEWFOCUS")(g.b);
-    EXPECT_TRUE(press(VK_NEXT, [&] { return actionIs(14, 12); }, 2000, form()));
+    EXPECT_TRUE(press(form(), VK_NEXT, [&] { return actionIs(14, 12); }));
     pump(300);
     EXPECT_EQ(cellText(g.a, 1), " r1c0");
     EXPECT_EQ(cellText(g.b, 1), " r12c0");
 
     // The user in another window: neither grid moves, and the Enter is not theirs.
-    press(VK_DOWN, nullptr, 500, form(1));
-    press(VK_RETURN, nullptr, 300, form(1));
+    press(form(1), VK_DOWN, nullptr, 500);
+    press(form(1), VK_RETURN, nullptr, 300);
     EXPECT_TRUE(actionIs(14, 12));
     EXPECT_EQ(cellText(g.a, 1), " r1c0");
     EXPECT_EQ(cellText(g.b, 1), " r12c0");
@@ -300,13 +307,13 @@ TEST(GridTwo, ScrollsToTheFirstAndTheLastRow) {
     vbt::fn<void(std::int32_t)>("ZLSETLISTVIEWFOCUS")(g.a);
     scroll(g.a, SB_THUMBPOSITION, 10);  // row 10 on top
     scroll(g.a, SB_ENDSCROLL);
-    EXPECT_TRUE(press(VK_PRIOR, [] { return actionIs(13, 0); }, 2000, form()));
+    EXPECT_TRUE(press(form(), VK_PRIOR, [] { return actionIs(13, 0); }));
     EXPECT_EQ(cellText(g.a, 1), " r0c0");
     scroll(g.a, SB_LINEDOWN);
     scroll(g.a, SB_LINEUP);
     EXPECT_TRUE(actionIs(11, 0));
     // End: 100 rows (0 to 99) on 12 rows show 88 to 99.
-    EXPECT_TRUE(press(VK_END, [] { return actionIs(10, 99); }, 2000, form()));
+    EXPECT_TRUE(press(form(), VK_END, [] { return actionIs(10, 99); }));
     EXPECT_EQ(cellText(g.a, 1), " r88c0");
     EXPECT_EQ(cellText(g.a, 36), " r99c2");
     // The box at the end: the last row on top, the rows below it empty.
@@ -328,22 +335,21 @@ TEST(GridEdit, TheCommitIsSeenByAPollEvery100ms) {
     command(h, idOf(h, 3, 2), STN_DBLCLK);
     ASSERT_EQ(editorsOf(h).size(), 1u);
     HWND e = editorsOf(h)[0];
-    keepInFront(form());
-    SetFocus(e);
-    for (WORD vk : {WORD('X'), WORD('Y')}) {
-        key(vk, true);
-        key(vk, false);
-    }
-    pump(300, [&] { return text(e).size() == 2; });
+    typeInto(e, form(), "XY");
     EXPECT_EQ(text(e), "xy");
-    // Enter held for 400 ms, as a user does; the caller reads the action every 100 ms.
+    // Enter held for 400 ms, as a user does; the caller reads the action every
+    // 100 ms. Again only when the Enter went to another program's window.
     std::vector<int> seen;
-    key(VK_RETURN, true);
-    for (int poll = 0; poll < 10; ++poll) {
-        if (poll == 4) key(VK_RETURN, false);
+    for (int attempt = 0; attempt < 3 && IsWindowVisible(e); ++attempt) {
+        seen.clear();
         keepInFront(form());
-        pump(100);
-        seen.push_back(action().Code);
+        if (GetFocus() != e) SetFocus(e);
+        key(VK_RETURN, true);
+        for (int poll = 0; poll < 10; ++poll) {
+            if (poll == 4) key(VK_RETURN, false);
+            pump(100);
+            seen.push_back(action().Code);
+        }
     }
     auto commit = std::find(seen.begin(), seen.end(), 19);
     ASSERT_NE(commit, seen.end()) << testing::PrintToString(seen);
@@ -352,7 +358,7 @@ TEST(GridEdit, TheCommitIsSeenByAPollEvery100ms) {
     ASSERT_TRUE(getCell(h, 3, 2, c));
     EXPECT_STREQ(c.Text, "xy\r\n");
     // A later Enter, with no editor open, is an Enter of its own again.
-    EXPECT_TRUE(press(VK_RETURN, [] { return actionIs(16, 2); }, 2000, form()));
+    EXPECT_TRUE(press(form(), VK_RETURN, [] { return actionIs(16, 2); }));
     del(h);
 }
 

@@ -225,7 +225,7 @@ TEST(GridLoad, RecordsetFieldsOfEveryType) {
                               " {guid}", " c", " t", " ts", "keep", "keep", "keep"};
     const int cols = static_cast<int>(d->columns.size());
 
-    ListViewDef def = definition(cols * 10, 80, cols);  // 10 rows
+    ListViewDef def = onForm(10, 10, cols * 10, 80, cols, 1);  // 10 rows
     Handle h = create(def);
     ASSERT_NE(h, 0);
     for (int c = 20; c <= 22; ++c) {  // the types that keep the cell's text
@@ -275,7 +275,7 @@ TEST(GridLoad, RecordsetFieldsOfEveryType) {
 
 TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
     auto d = textData(3, 40);
-    ListViewDef def = definition(150, 100, 3);  // 12 rows: header and 11 data rows
+    ListViewDef def = onForm(10, 10, 150, 100, 3, 1);  // 12 rows: header and 11 data rows
     def.HeaderRow = 1;
     def.RsSlot = -1;  // a negative slot counts as none
     Handle h = create(def);
@@ -328,7 +328,7 @@ TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
 
 TEST(GridLoad, ArraysFillTheDataRows) {
     Table2D t(3, 100);  // (0 To 2, 0 To 99)
-    ListViewDef d3 = definition(150, 96, 3);  // 12 rows
+    ListViewDef d3 = onForm(10, 10, 150, 96, 3, 1);  // 12 rows
     Handle h = create(d3);
     ASSERT_NE(h, 0);
     loadArray(t, 2, 99, h);
@@ -351,7 +351,7 @@ TEST(GridLoad, ArraysFillTheDataRows) {
     EXPECT_STREQ(c.Text, "");
     del(h);
 
-    ListViewDef d5 = definition(250, 96, 5);  // more columns than the array
+    ListViewDef d5 = onForm(10, 10, 250, 96, 5, 1);  // more columns than the array
     h = create(d5);
     ASSERT_NE(h, 0);
     loadArray(t, 2, 99, h);
@@ -367,7 +367,7 @@ TEST(GridLoad, ArraysFillTheDataRows) {
 
 TEST(GridLoad, RecordsetPagedPastItsEnd) {
     auto d = textData(3, 25);
-    ListViewDef def = definition(150, 96, 3);  // 12 rows: header and 11 data rows
+    ListViewDef def = onForm(10, 10, 150, 96, 3, 1);  // 12 rows: header and 11 data rows
     def.HeaderRow = 1;
     std::int32_t h = create(def);
     ASSERT_NE(h, 0);
@@ -387,7 +387,7 @@ TEST(GridLoad, RecordsetPagedPastItsEnd) {
     scroll(h, SB_LINEDOWN);
     EXPECT_TRUE(actionIs(12, 24));
     // End: the last record on the last row.
-    EXPECT_TRUE(press(VK_END, [] { return actionIs(10, 25); }));
+    EXPECT_TRUE(press(form(), VK_END, [] { return actionIs(10, 25); }));
     EXPECT_EQ(cellText(h, 4), " n0-14");
     EXPECT_EQ(cellText(h, 36), " n2-24");
     EXPECT_EQ(d->pastEnd, 0);
@@ -398,7 +398,7 @@ TEST(GridLoad, RecordsetPagedPastItsEnd) {
 
 TEST(GridLoad, AnEmptyRecordsetShowsNothing) {
     auto d = textData(2, 0);
-    ListViewDef def = definition(100, 40, 2);
+    ListViewDef def = onForm(10, 10, 100, 40, 2, 1);
     std::int32_t h = create(def);
     ASSERT_NE(h, 0);
     ListViewCell old{};
@@ -452,7 +452,7 @@ TEST(GridLoad, ColouringALoadedColumnKeepsItsTexts) {
 
 TEST(GridLoad, ASlotNamedInTheDefinitionIsNotTaken) {
     auto d = textData(3, 40);
-    ListViewDef first = definition(150, 40, 3);
+    ListViewDef first = onForm(10, 100, 150, 40, 3, 1);
     std::int32_t a = create(first);
     ASSERT_NE(a, 0);
     auto* rs = new Recordset(d, "rs");
