@@ -12,7 +12,8 @@ import sys
 
 SYSTEM = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comdlg32.dll",
           "comctl32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll", "wsock32.dll",
-          "wininet.dll", "winspool.drv", "version.dll", "msvcrt.dll"}
+          "wininet.dll", "winspool.drv", "version.dll", "msvcrt.dll",
+          "secur32.dll", "crypt32.dll"}
 
 
 def version_resource(data):

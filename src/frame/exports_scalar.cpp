@@ -97,25 +97,27 @@ ZL_EXPORT vb::IntegerResult __stdcall ZLSETHEXTOINT(const char* text) {
     });
 }
 
-ZL_EXPORT void __stdcall ZLINCR(Integer* variable, Integer step) {
-    vb::guard([&] {
-        if (variable) *variable = static_cast<Integer>(static_cast<std::uint16_t>(*variable) + static_cast<std::uint16_t>(step));
-    });
+namespace {
+// Adds or subtracts in the variable's own width, wrapping round as VB would not.
+template <class T, class U>
+void step(T* variable, T by, bool up) {
+    if (!variable) return;
+    const U v = static_cast<U>(*variable), s = static_cast<U>(by);
+    *variable = static_cast<T>(static_cast<U>(up ? v + s : v - s));
 }
-ZL_EXPORT void __stdcall ZLDECR(Integer* variable, Integer step) {
-    vb::guard([&] {
-        if (variable) *variable = static_cast<Integer>(static_cast<std::uint16_t>(*variable) - static_cast<std::uint16_t>(step));
-    });
+}  // namespace
+
+ZL_EXPORT void __stdcall ZLINCR(Integer* variable, Integer by) {
+    vb::guard([&] { step<Integer, std::uint16_t>(variable, by, true); });
 }
-ZL_EXPORT void __stdcall ZLINCRL(Long* variable, Long step) {
-    vb::guard([&] {
-        if (variable) *variable = static_cast<Long>(static_cast<std::uint32_t>(*variable) + static_cast<std::uint32_t>(step));
-    });
+ZL_EXPORT void __stdcall ZLDECR(Integer* variable, Integer by) {
+    vb::guard([&] { step<Integer, std::uint16_t>(variable, by, false); });
 }
-ZL_EXPORT void __stdcall ZLDECRL(Long* variable, Long step) {
-    vb::guard([&] {
-        if (variable) *variable = static_cast<Long>(static_cast<std::uint32_t>(*variable) - static_cast<std::uint32_t>(step));
-    });
+ZL_EXPORT void __stdcall ZLINCRL(Long* variable, Long by) {
+    vb::guard([&] { step<Long, std::uint32_t>(variable, by, true); });
+}
+ZL_EXPORT void __stdcall ZLDECRL(Long* variable, Long by) {
+    vb::guard([&] { step<Long, std::uint32_t>(variable, by, false); });
 }
 
 namespace {

@@ -60,6 +60,18 @@ struct Internet {
     static void close(HINTERNET h) noexcept { InternetCloseHandle(h); }
 };
 
+struct Certificate {
+    using handle = PCCERT_CONTEXT;
+    static PCCERT_CONTEXT none() noexcept { return nullptr; }
+    static void close(PCCERT_CONTEXT c) noexcept { CertFreeCertificateContext(c); }
+};
+
+struct CertificateChain {
+    using handle = PCCERT_CHAIN_CONTEXT;
+    static PCCERT_CHAIN_CONTEXT none() noexcept { return nullptr; }
+    static void close(PCCERT_CHAIN_CONTEXT c) noexcept { CertFreeCertificateChain(c); }
+};
+
 struct Global {
     using handle = HGLOBAL;
     static HGLOBAL none() noexcept { return nullptr; }
@@ -84,6 +96,8 @@ template <class H>
 using OwnedGdi = Owned<closers::Gdi<H>>;
 using OwnedInternet = Owned<closers::Internet>;
 using OwnedGlobal = Owned<closers::Global>;
+using OwnedCertificate = Owned<closers::Certificate>;
+using OwnedCertificateChain = Owned<closers::CertificateChain>;
 template <class T>
 using CoTaskPtr = Owned<closers::CoTask<T>>;
 

@@ -15,6 +15,7 @@
 #include "frame/vb.hpp"
 #include "net/ftpclient.hpp"
 #include "net/netlayer.hpp"
+#include "net/tlsrecord.hpp"
 
 namespace zl::ftp {
 
@@ -64,6 +65,14 @@ Read recv(int handle, long n) {
 }
 
 void close(int handle) { net::NETCLOSE(handle, net::CloseKind::Any); }
+
+// TLS on an open connection: for the control connection against the host's
+// name; for a data connection as the control connection's sibling.
+tls::Failure secure(int handle, std::string_view name, int control = 0) {
+    return net::NETSTARTTLS(handle, name, control);
+}
+
+bool isSecure(int handle) { return net::NETISTLS(handle); }
 
 }  // namespace link
 constexpr DWORD kBlock = 8192;
@@ -248,6 +257,34 @@ std::string anonymousPassword() {
 
 // ---- control connection -------------------------------------------------------
 
+namespace {
+
+// TLS on the control connection; a failure is recorded and closes it.
+bool secureControl(int handle, const std::string& name) {
+    tls::Failure f = link::secure(handle, name);
+    if (f == tls::Failure::None) return true;
+    FTPSETSTATUS(tls::failureLine(f));
+    link::close(handle);
+    return false;
+}
+
+// After a login over TLS the data connections are protected too. A server
+// that will not protect them fails the connect, so that no listing or file
+// ever travels in the clear.
+bool protectData(int handle) {
+    for (const char* c : {"PBSZ 0", "PROT P"}) {
+        command(handle, c);
+        std::string reply = wholeReply(handle);
+        if (FTPREPLYCODE(reply) != 200) {
+            FTPSETSTATUS(reply);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int connect(std::string_view host, std::string_view user, std::string_view password) {
     WaitCursor cursor;
     std::string_view u = trimSpaces(user), p = trimSpaces(password);
@@ -263,6 +300,7 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
         FTPSETSTATUS(statusLine(c.error, "Unable to open socket"));
         return -1;
     }
+    if (hp.security == Security::Implicit && !secureControl(c.handle, hp.name)) return -1;
     Reply greeting(c.handle);
     for (;;) {
         std::string line = greeting.text();
@@ -273,6 +311,17 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
         }
         if (!hasContinuation(line)) break;
     }
+    if (hp.security == Security::Explicit) {
+        // Nothing more goes out in the clear: a refusal ends the connect here.
+        command(c.handle, "AUTH TLS");
+        std::string reply = wholeReply(c.handle);
+        if (FTPREPLYCODE(reply) != 234) {
+            FTPSETSTATUS(reply);
+            link::close(c.handle);
+            return -1;
+        }
+        if (!secureControl(c.handle, hp.name)) return -1;
+    }
     command(c.handle, u.empty() ? std::string("USER anonymous") : "USER " + std::string(u));
     std::string reply = wholeReply(c.handle);
     if (FTPREPLYCODE(reply) == 331) {
@@ -280,7 +329,7 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
         reply = wholeReply(c.handle);
     }
     FTPSETSTATUS(reply);
-    if (FTPREPLYCODE(reply) == 230) return c.handle;
+    if (FTPREPLYCODE(reply) == 230 && (hp.security == Security::Plain || protectData(c.handle))) return c.handle;
     link::close(c.handle);
     return -1;
 }
@@ -330,6 +379,33 @@ int rename(int handle, std::string_view oldName, std::string_view newName) {
 
 // ---- data connections and listings ----------------------------------------------
 
+namespace {
+
+// The completion reply after the data of a list or download, and the data
+// connection closed. A TLS server may wait for the end of the data
+// connection's session before it replies (vsftpd does), so that one is ended
+// first; a plain one is closed after the reply, as always.
+std::string afterData(int control, DataConnection& data) {
+    if (!link::isSecure(data.get())) {
+        std::string done = oneLine(control);
+        data.reset();
+        return done;
+    }
+    data.reset();
+    return oneLine(control);
+}
+
+// On a TLS control connection the data connection is protected as well. Its
+// handshake comes once the transfer command is accepted, since servers start
+// theirs only then. "" when all is well, else the status line to record.
+std::string secureData(int control, const DataConnection& data) {
+    if (!link::isSecure(control)) return {};
+    tls::Failure f = link::secure(data.get(), {}, control);
+    return f == tls::Failure::None ? std::string() : std::string(tls::failureLine(f));
+}
+
+}  // namespace
+
 void FTPSETTYPE(int handle, bool ascii) {
     command(handle, ascii ? "TYPE A" : "TYPE I");
     FTPSETSTATUS(oneLine(handle));
@@ -367,6 +443,14 @@ Listing FTPLIST(int handle, std::string_view host) {
         return out;
     }
     ok = ok && !first.failed;
+    if (ok) {
+        if (std::string why = secureData(handle, data); !why.empty()) {
+            data.reset();
+            drainCompletion(handle, FTPREPLYCODE(first.text));
+            FTPSETSTATUS(why);
+            return out;
+        }
+    }
     ListingBound bound;
     while (ok) {
         link::Read r = link::readLine(data.get());
@@ -393,8 +477,7 @@ Listing FTPLIST(int handle, std::string_view host) {
         FTPSETSTATUS(statusLine(0, "Listing too long"));
         return out;
     }
-    std::string done = oneLine(handle);
-    data.reset();
+    std::string done = afterData(handle, data);
     FTPSETSTATUS(done);
     return out;
 }
@@ -439,6 +522,12 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
     if (storCode < 100 || storCode > 299) {
         data.reset();
         FTPSETSTATUS(reply);
+        return 0;
+    }
+    if (std::string why = secureData(handle, data); !why.empty()) {
+        data.reset();
+        drainCompletion(handle, storCode);
+        FTPSETSTATUS(why);
         return 0;
     }
     const std::int64_t size = file.size();
@@ -512,6 +601,8 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         return 0;
     };
 
+    if (std::string why = secureData(handle, data); !why.empty()) return giveUp(why);
+
     // The data goes into a new file beside the local one, which is replaced
     // only by a complete transfer: a failed download never costs the old file.
     if (std::string problem = replaceProblem(local); !problem.empty()) return giveUp(problem);
@@ -547,8 +638,7 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         part.abandon();
         return giveUp(statusLine(0, "Local File Write Error"));
     }
-    std::string done = oneLine(handle);
-    data.reset();
+    std::string done = afterData(handle, data);
     part.file().close();
 
     int doneCode = FTPREPLYCODE(done);

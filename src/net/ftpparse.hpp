@@ -105,11 +105,17 @@ bool hasLineBreak(std::string_view text);
 std::string uploadProgress(std::int64_t done, std::int64_t size);
 std::string downloadProgress(std::int64_t done, std::int64_t size);
 
-// A host as "name" or "name:port": the port is 21 without ":", and -1 when the
-// text after ":" is not a port number (1 to 65535).
+// How a connection to a host is protected: not at all, TLS asked for with
+// AUTH TLS after the greeting ("ftpes://"), or TLS from the first byte ("ftps://").
+enum class Security { Plain, Explicit, Implicit };
+
+// A host as "name" or "name:port", optionally after "ftpes://" or "ftps://"
+// (in any case): the port is 21 without ":" (990 after "ftps://"), and -1 when
+// the text after ":" is not a port number (1 to 65535).
 struct HostPort {
     std::string name;
     int port = 21;
+    Security security = Security::Plain;
 };
 HostPort splitHost(std::string_view host);
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "net/netcore.hpp"
+#include "net/tlsrecord.hpp"
 
 namespace zl::net {
 
@@ -74,6 +75,18 @@ std::uint32_t NETRESOLVE(std::string_view host, int n);
 
 // The host name of an address; for address 0 the local computer's name.
 std::string NETHOSTNAME(std::uint32_t address);
+
+// Makes a TLS client handshake on an open TCP connection, the certificate
+// checked for `serverName`; from then on the connection's sends and reads go
+// through the session, and its close ends the session with a close notify.
+// With `sibling` (an open TLS connection to the same server) the session
+// offers to resume the sibling's and is checked for the sibling's name.
+// Failure::None on success; on failure the connection stays open, fit only
+// to be closed.
+tls::Failure NETSTARTTLS(int handle, std::string_view serverName, int sibling = 0);
+
+// True when the connection has a TLS session.
+bool NETISTLS(int handle);
 
 // The error number the calling thread's last layer operation noted (0: none).
 int NETLASTERROR();

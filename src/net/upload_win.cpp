@@ -31,7 +31,8 @@ int systemUpload(std::string_view server, std::string_view user, std::string_vie
     for (std::string_view a : {std::string_view(u), std::string_view(p), std::string_view(remote)})
         if (hasLineBreak(a)) return 1;
     HostPort hp = splitHost(server);
-    if (hp.port < 0) return 1;
+    // WinInet's FTP client has no TLS: a protected host gets nothing sent.
+    if (hp.port < 0 || hp.security != Security::Plain) return 1;
     const INTERNET_PORT port = server.find(':') == std::string_view::npos ? INTERNET_INVALID_PORT_NUMBER
                                                                           : static_cast<INTERNET_PORT>(hp.port);
 

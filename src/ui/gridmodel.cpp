@@ -4,12 +4,6 @@
 
 namespace zl::grid {
 
-std::string_view trimSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 Tables& tables() {
     static Tables all;
     return all;

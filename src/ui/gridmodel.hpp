@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/trim.hpp"
+
 namespace zl::grid {
 
 // A window or an address, as the records and exports carry it.
@@ -108,8 +110,8 @@ void setField(char (&text)[N], std::string_view value) {
     for (std::size_t i = n; i < N; ++i) text[i] = 0;
 }
 
-// Spaces (only) removed at both ends.
-std::string_view trimSpaces(std::string_view text);
+// Spaces (only) removed at both ends: the library's one rule.
+using zl::trimSpaces;
 
 // Both tables; records are found by linear search, positions are 1-based.
 struct Tables {

@@ -1,5 +1,6 @@
-# FTP peers for win32-ftp: a real server (pyftpdlib) and a scripted one on
-# loopback, started before the tests and stopped after them.
+# FTP peers for the FTP tests (win32-net-ftp, win64-net-ftp): a real server
+# (pyftpdlib) and a scripted one on loopback, started before the tests and
+# stopped after them.
 set(FTP_STATE ${CMAKE_BINARY_DIR}/ftp-state)
 add_test(NAME ${FAMILY_TEST}-servers-start
          COMMAND ${PY} ${CMAKE_SOURCE_DIR}/tests/win32/net/ftp/servers.py start ${FTP_STATE})
