@@ -83,7 +83,7 @@ BENCH_CASE(ftp_download_200mb) {
     Setup& s = setup();
     if (!s.ok) return;
     auto connect = vbt::fn<long(const char*, const char*, const char*)>("ZLFTPCONNECT");
-    auto download = vbt::fn<long(long, long, const char*, const char*, const char*, long)>("ZLFTPFILEDOWNLOAD");
+    auto download = vbt::fn<long(long, vbt::LongPtr, const char*, const char*, const char*, long)>("ZLFTPFILEDOWNLOAD");
     auto quit = vbt::fn<void(long)>("ZLFTPQUIT");
     const std::string host = s.server->host();
     bool good = true;
@@ -109,7 +109,7 @@ BENCH_CASE(ftp_upload_200mb) {
     Setup& s = setup();
     if (!s.ok) return;
     auto connect = vbt::fn<long(const char*, const char*, const char*)>("ZLFTPCONNECT");
-    auto upload = vbt::fn<long(long, long, const char*, const char*, const char*, long)>("ZLFTPFILEUPLOAD");
+    auto upload = vbt::fn<long(long, vbt::LongPtr, const char*, const char*, const char*, long)>("ZLFTPFILEUPLOAD");
     auto quit = vbt::fn<void(long)>("ZLFTPQUIT");
     const std::string host = s.server->host();
     const std::string ours = s.server->root() + "\\up-ours.bin", base = s.server->root() + "\\up-base.bin";

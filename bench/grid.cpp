@@ -32,9 +32,9 @@ BENCH_CASE(grid_scroll_refill_100k) {
     d.Border = 1;
     d.VLines = d.HLines = 1;
     d.BackColor = 0xFFFFFF;
-    HWND grid = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(vbt::fn<std::int32_t(ListViewDef*)>("ZLCREATELISTVIEW")(&d)));
-    vbt::fn<void(SAFEARRAY**, std::int32_t, std::int32_t, std::int32_t)>("ZLLOADARRLISTVIEW")(
-        &sa, cols - 1, rows - 1, static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(grid)));
+    HWND grid = vbt::wnd(vbt::fn<vbt::LongPtr(ListViewDef*)>("ZLCREATELISTVIEW")(&d));
+    vbt::fn<void(SAFEARRAY**, std::int32_t, std::int32_t, vbt::LongPtr)>("ZLLOADARRLISTVIEW")(&sa, cols - 1, rows - 1,
+                                                                                   vbt::ptr(grid));
     std::vector<HWND> cells;
     for (int id = 1; HWND w = GetDlgItem(grid, id); ++id) cells.push_back(w);
     const int screenRows = static_cast<int>(cells.size()) / cols;
@@ -65,6 +65,6 @@ BENCH_CASE(grid_scroll_refill_100k) {
     });
     std::printf("  (grid of %d rows, %zu cells)\n", screenRows, cells.size());
     bench::report("grid-scroll-refill-100k", ours, base);
-    vbt::fn<void(std::int32_t)>("ZLDELLISTVIEW")(static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(grid)));
+    vbt::fn<void(vbt::LongPtr)>("ZLDELLISTVIEW")(vbt::ptr(grid));
     SafeArrayDestroy(sa);
 }

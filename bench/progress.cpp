@@ -16,10 +16,8 @@ BENCH_CASE(copy_progress_200mb) {
         WriteFile(f, block.data(), static_cast<DWORD>(block.size()), &put, nullptr);
     }
     CloseHandle(f);
-    struct ProgressDef {
-        int hParent, Left, Top, Width, Height, Style, Mode, ForeColor, BackColor;
-    } def{0, 20, 20, 200, 12, 3, 0, 0x00A000, 0xFFFFFF};
-    auto copy = vbt::fn<int(ProgressDef*, const char*, const char*, const char*)>("ZLCOPYFILEPROGRESSBAR");
+    vbt::ProgressDef def{0, 20, 20, 200, 12, 3, 0, 0x00A000, 0xFFFFFF};
+    auto copy = vbt::fn<int(vbt::ProgressDef*, const char*, const char*, const char*)>("ZLCOPYFILEPROGRESSBAR");
     double ours = bench::medianMs(3, [&] { DeleteFileA(a.c_str()); }, [&] { copy(&def, src.c_str(), a.c_str(), "Copying"); });
     double base = bench::medianMs(3, [&] { DeleteFileA(b.c_str()); }, [&] { CopyFileA(src.c_str(), b.c_str(), FALSE); });
     bench::report("copy-progress-200mb", ours, base);

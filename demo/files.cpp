@@ -43,7 +43,7 @@ TOUR_STEP(files, 40) {
     tour::say("ZLFORMATBYTES(1500, unit) = %g, unit = %d", scaled, unit);
     char self[MAX_PATH];
     GetModuleFileNameA(vbt::dll(), self, MAX_PATH);
-    tour::say("ZLFILEVERSION(Zorlit.DLL) = \"%s\"", take(fn<BSTR(const char*)>("ZLFILEVERSION")(self)).c_str());
+    tour::say("ZLFILEVERSION(%s) = \"%s\"", vbt::kDll, take(fn<BSTR(const char*)>("ZLFILEVERSION")(self)).c_str());
     long long free = fn<long long(const char*)>("ZLDISKFREE")("C");
     unit = 3;
     tour::say("ZLDISKFREE(\"C\") = %.1f GB", fn<double(long long, int*)>("ZLFORMATBYTES")(free, &unit));

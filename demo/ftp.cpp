@@ -19,8 +19,8 @@ TOUR_STEP(ftp, 70) {
     auto makeDir = fn<long(long, S)>("ZLFTPMAKEDIR");
     auto changeDir = fn<long(long, S)>("ZLFTPCHANGEDIR");
     auto curDir = fn<BSTR(long)>("ZLFTPCURDIR");
-    auto upload = fn<long(long, long, S, S, S, long)>("ZLFTPFILEUPLOAD");
-    auto download = fn<long(long, long, S, S, S, long)>("ZLFTPFILEDOWNLOAD");
+    auto upload = fn<long(long, vbt::LongPtr, S, S, S, long)>("ZLFTPFILEUPLOAD");
+    auto download = fn<long(long, vbt::LongPtr, S, S, S, long)>("ZLFTPFILEDOWNLOAD");
     auto fileList = fn<long(long, S, SAFEARRAY**)>("ZLFTPFILELIST");
     auto quit = fn<void(long)>("ZLFTPQUIT");
 
@@ -40,7 +40,7 @@ TOUR_STEP(ftp, 70) {
     std::ofstream("ftp-tour.bin", std::ios::binary) << bytes;
     HWND w = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 40, 40, 320, 80, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
-    long window = static_cast<long>(reinterpret_cast<LONG_PTR>(w));
+    vbt::LongPtr window = vbt::ptr(w);
     long up = upload(h, window, host.c_str(), "/tour/sample.bin", "ftp-tour.bin", 2);
     char shown[128] = {};
     GetWindowTextA(w, shown, sizeof shown);

@@ -34,7 +34,7 @@ TOUR_STEP(grid, 85) {
     d.SelColor = 0xF0D8A8;  // light blue
     d.Left = 20;
     d.Top = 20;
-    std::int32_t h = create(d);
+    gt::Handle h = create(d);
     tour::say("ZLCREATELISTVIEW = %s", h ? "a grid window" : "0");
     if (!h) return;
 
@@ -52,20 +52,20 @@ TOUR_STEP(grid, 85) {
         head.Align = 2;
         setCell(head, 1, c + 1);
     }
-    vbt::fn<void(SAFEARRAY**, std::int32_t, std::int32_t, std::int32_t)>("ZLLOADARRLISTVIEW")(&sa, cols - 1, rows - 1, h);
+    vbt::fn<void(SAFEARRAY**, std::int32_t, std::int32_t, gt::Handle)>("ZLLOADARRLISTVIEW")(&sa, cols - 1, rows - 1, h);
     ListViewAction a = action();
-    tour::say("ZLLOADARRLISTVIEW: action %d, value %d", a.Code, a.Value);
+    tour::say("ZLLOADARRLISTVIEW: action %d, value %d", a.Code, static_cast<int>(a.Value));
     scroll(h, SB_THUMBPOSITION, 24);
     scroll(h, SB_ENDSCROLL);
     a = action();
-    tour::say("scroll box released at 24: action %d, first row %d", a.Code, a.Value);
+    tour::say("scroll box released at 24: action %d, first row %d", a.Code, static_cast<int>(a.Value));
     ListViewCell c4;
     getCell(h, 4, 2, c4);
     command(h, c4.CtlId, STN_CLICKED);
     a = action();
     vbt::VbArray texts(VT_BSTR, cols, 0);
     vbt::fn<void(SAFEARRAY**, std::int32_t)>("ZLGETLISTVIEWSELECT")(texts.ref(), h);
-    tour::say("click on row 4: action %d, row %d: %s |%s |%s |%s", a.Code, a.Value, vbt::text(texts.data<BSTR>()[0]).c_str(),
+    tour::say("click on row 4: action %d, row %d: %s |%s |%s |%s", a.Code, static_cast<int>(a.Value), vbt::text(texts.data<BSTR>()[0]).c_str(),
               vbt::text(texts.data<BSTR>()[1]).c_str(), vbt::text(texts.data<BSTR>()[2]).c_str(),
               vbt::text(texts.data<BSTR>()[3]).c_str());
     pump(300);

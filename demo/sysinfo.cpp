@@ -30,14 +30,14 @@ std::string trimmed(const char* field, std::size_t width) {
 TOUR_STEP(sysinfo, 90) {
     using vbt::fn;
     using vbt::take;
-    const long HKLM = static_cast<long>(0x80000002u);
+    const vbt::LongPtr HKLM = static_cast<long>(0x80000002u);  // a Long constant, widened as VBA 7 does
     tour::say("ZLOSVERSIONSTR() = \"%s\", ZLISPLATFORM(8) = %ld", take(fn<BSTR()>("ZLOSVERSIONSTR")()).c_str(),
               fn<long(long)>("ZLISPLATFORM")(8));
     tour::say("ZLGETWINDOWSDIR() = %s", take(fn<BSTR()>("ZLGETWINDOWSDIR")()).c_str());
     tour::say("ZLGETSYSTEMDIR() = %s", take(fn<BSTR()>("ZLGETSYSTEMDIR")()).c_str());
     tour::say("ZLGETCOMMONFILESDIR() = %s", take(fn<BSTR()>("ZLGETCOMMONFILESDIR")()).c_str());
     tour::say("ZLGETAPPDATADIR() = %s", take(fn<BSTR()>("ZLGETAPPDATADIR")()).c_str());
-    auto reg = fn<BSTR(long, const char*, const char*)>("ZLGETREGVALUESTR");
+    auto reg = fn<BSTR(vbt::LongPtr, const char*, const char*)>("ZLGETREGVALUESTR");
     tour::say("ZLGETREGVALUESTR(HKLM, \"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\", \"ProductName\") = %s",
               shown(take(reg(HKLM, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", "ProductName"))).c_str());
     tour::say("ZLGETREGVALUESTR(HKLM, \"SOFTWARE\\NoSuchKey\", \"x\") = %s",

@@ -1,4 +1,5 @@
-// The tour program: loads Zorlit.DLL by name and walks through every family
+// The tour program: loads Zorlit.DLL (Zorlit64.DLL when built for 64 bits) by
+// name and walks through every family
 // that can run unattended, leaving screenshots in the current folder.
 #include "tour.hpp"
 
@@ -132,7 +133,8 @@ static void showSummary() {
 int main(int argc, char** argv) {
     auto& all = tour::steps();
     std::stable_sort(all.begin(), all.end(), [](const tour::Step& a, const tour::Step& b) { return a.order < b.order; });
-    std::printf("Zorlit tour\n");
+    std::printf("Zorlit tour against %s (%d-bit)\n", vbt::kDll, static_cast<int>(sizeof(void*) * 8));
+    tour::lines().push_back(std::string("Tour against ") + vbt::kDll);
     for (const auto& s : all) {
         if (argc > 1 && std::string(argv[1]) != s.name) continue;
         std::printf("\n[%s]\n", s.name);

@@ -9,15 +9,15 @@ TOUR_STEP(windows, 45) {
         tour::say("no display: skipped");
         return;
     }
-    auto L = [](HWND h) { return static_cast<int>(reinterpret_cast<uintptr_t>(h)); };
-    auto gradient = fn<void(int, int, int, int, int, int, int, int, int)>("ZLGRADIENT");
-    auto setBar = fn<int(int, int, int, int, int, int, BSTR*)>("ZLSETPROGRESSBAR");
-    auto paint = fn<void(int, int, int, int, int)>("ZLPROGRESSBAR");
-    auto move = fn<void(int, int, int)>("ZLMOVEPROGRESSBAR");
-    auto del = fn<void(int)>("ZLDELPROGRESSBAR");
+    auto L = [](HWND h) { return vbt::ptr(h); };
+    auto gradient = fn<void(vbt::LongPtr, int, int, int, int, int, int, int, int)>("ZLGRADIENT");
+    auto setBar = fn<vbt::LongPtr(vbt::LongPtr, int, int, int, int, int, BSTR*)>("ZLSETPROGRESSBAR");
+    auto paint = fn<void(vbt::LongPtr, int, int, int, int)>("ZLPROGRESSBAR");
+    auto move = fn<void(vbt::LongPtr, int, int)>("ZLMOVEPROGRESSBAR");
+    auto del = fn<void(vbt::LongPtr)>("ZLDELPROGRESSBAR");
     vbt::VbString none;
-    int bar1 = setBar(L(host), 0, 0, 200, 12, 3, none.ref());
-    int bar2 = setBar(L(host), 0, 0, 200, 12, 2, none.ref());
+    vbt::LongPtr bar1 = setBar(L(host), 0, 0, 200, 12, 3, none.ref());
+    vbt::LongPtr bar2 = setBar(L(host), 0, 0, 200, 12, 2, none.ref());
     move(bar1, 80, 90);
     move(bar2, 80, 150);
     MSG m;

@@ -1,6 +1,7 @@
-// sources: src/net/ftpparse.cpp src/frame/numtext.cpp
+// sources: src/net/ftpparse.cpp src/net/tlsrecord.cpp src/frame/numtext.cpp
 // Every reading of server text the FTP client does, on arbitrary bytes: replies,
-// PASV ports, quoted paths, byte counts, listing lines, paths and hosts.
+// PASV ports, quoted paths, byte counts, listing lines, paths and hosts, and
+// the TLS layer's look at the first record of received bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "net/ftpparse.hpp"
+#include "net/tlsrecord.hpp"
 
 using namespace zl::ftp;
 
@@ -42,5 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HostPort hp = splitHost(text);
     if (hp.port != -1 && (hp.port < 1 || hp.port > 65535)) std::abort();
     (void)hasLineBreak(text);
+
+    zl::tls::Record r = zl::tls::firstRecord(text);
+    if (r.state == zl::tls::Record::Complete && (r.size > text.size() || r.size > zl::tls::kMaxRecord)) std::abort();
     return 0;
 }

@@ -1,8 +1,15 @@
-"""Checks the VB module against the library: every Declare names one of the 190
-exports once, and every record Type lays out in VB exactly as the library's record
-(sizes and field offsets of the reference).
+"""Checks the VB module against the library, once per host it serves.
 
-usage: check_bas.py ROOT [--complete]   (--complete: all 190 must be declared)
+The module holds three variants behind #If VBA7 / #If Win64: 64-bit VBA against
+Zorlit64.DLL, 32-bit VBA 7 and VB6 against Zorlit.DLL. For each variant: every
+Declare names one of the 190 exports once (all of them with --complete), through
+the variant's Lib and with PtrSafe exactly in VBA 7, and every record Type lays out
+by the variant's rule exactly as the matching DLL's record (sizes and offsets of
+the reference, and of the 64-bit records). Besides: the VB6 variant is the module
+fragments in vb/ unchanged, both VBA 7 variants give the same slots LongPtr, and
+the table of pointer-sized values in docs/64-bit.md lists exactly those slots.
+
+usage: check_bas.py ROOT MODULE [--complete]
 """
 import os
 import re
@@ -10,9 +17,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from exports import NAMES  # noqa: E402
-from vbdecl import declarations, fragments, logical_lines  # noqa: E402
+from vbdecl import DECL, fragments, logical_lines, split_args  # noqa: E402
 
-# Record: (size, {field: offset}) as the library's records define them.
+# Record: (size, {field: offset}) as Zorlit.DLL's records define them.
 RECORDS = {
     "RgbParts": (12, {"Red": 0, "Green": 4, "Blue": 8}),
     "MemoryBlock": (12, {"Size": 0, "Handle": 4, "Pointer": 8}),
@@ -25,91 +32,235 @@ RECORDS = {
                       "Family": 48, "ExtFamily": 52, "Stepping": 56, "CpuidOK": 60, "BrandIndex": 64,
                       "Serial": 68, "ModelName": 97}),
     "CpuRegisters": (32, {"EAX": 0, "EBX": 4, "ECX": 8, "EDX": 12}),
-    "ListViewDef": (932, {}),
-    "ListViewCell": (304, {}),
+    "ListViewDef": (932, {"hGrid": 0, "hParent": 4, "Cols": 40, "ColWidths": 44, "ColLines": 300,
+                          "FontName": 556, "FontSize": 616, "Border": 644, "Caption": 648, "Rows": 904,
+                          "RsSlot": 916, "ArrRef": 920, "ArrLastCol": 924, "ArrLastRow": 928}),
+    "ListViewCell": (304, {"hGrid": 0, "CtlId": 4, "Align": 16, "ForeColor": 20, "Y": 32, "X": 36,
+                           "Height": 44, "Text": 48}),
     "ListViewAction": (12, {"hGrid": 0, "Code": 4, "Value": 8}),
 }
 
+# The same records in Zorlit64.DLL (the C++ structs assert the same numbers).
+RECORDS64 = {
+    "RgbParts": RECORDS["RgbParts"],
+    "MemoryBlock": (24, {"Size": 0, "Handle": 8, "Pointer": 16}),
+    "MessageInfo": (32, {"Window": 0, "Message": 8, "WParam": 16, "LParam": 24}),
+    "ProgressDef": (40, {"hParent": 0, "Left": 8, "Style": 24, "Mode": 28, "ForeColor": 32, "BackColor": 36}),
+    "FontChoice": RECORDS["FontChoice"],
+    "CpuInfo": RECORDS["CpuInfo"],
+    "CpuRegisters": RECORDS["CpuRegisters"],
+    "ListViewDef": (944, {"hGrid": 0, "hParent": 8, "AsChild": 16, "Cols": 48, "ColWidths": 52,
+                          "ColLines": 308, "FontName": 564, "FontSize": 624, "Border": 652, "Caption": 656,
+                          "Rows": 912, "RsSlot": 924, "ArrRef": 928, "ArrLastCol": 936, "ArrLastRow": 940}),
+    "ListViewCell": (312, {"hGrid": 0, "CtlId": 8, "Row": 16, "Align": 20, "ForeColor": 24, "Y": 36, "X": 40,
+                           "Height": 48, "Text": 52}),
+    "ListViewAction": (24, {"hGrid": 0, "Code": 8, "Value": 16}),
+}
+
 SIZES = {"byte": 1, "boolean": 2, "integer": 2, "long": 4, "single": 4, "double": 8, "currency": 8,
-         "string": 4, "variant": 16, "object": 4, "date": 8}
+         "string": 4, "variant": 16, "object": 4, "date": 8, "longptr": 4}
+
+# name, Lib, PtrSafe, pointer bytes, records
+VARIANTS = {
+    "win64": ("Zorlit64.DLL", True, 8, RECORDS64),
+    "vba7": ("Zorlit.DLL", True, 4, RECORDS),
+    "vb6": ("Zorlit.DLL", False, 4, RECORDS),
+}
 
 
-def vb_layout(fields):
+def vb_layout(fields, pointer_bytes):
     """Offsets and size of a Type as VB lays it out when it passes it to a DLL:
-    each member aligned to its own size up to 4 bytes, fixed strings and Byte
-    arrays byte-aligned, the whole rounded to its largest alignment."""
-    off, align_max, offsets = 0, 1, {}
+    each member aligned to its own size up to the pointer size (4 bytes in 32-bit
+    hosts, 8 in 64-bit VBA), fixed strings and Byte arrays byte-aligned. Also the
+    members that alignment alone moved (no explicit padding before them)."""
+    off, offsets, moved = 0, {}, []
     for name, typ, count, fixed in fields:
         t = typ.lower()
         if fixed is not None:
             size, align = fixed, 1
         else:
-            size = SIZES[t]
-            align = min(size, 4)
-        off = (off + align - 1) // align * align
+            size = pointer_bytes if t in ("longptr", "string", "object") else SIZES[t]
+            if t == "variant" and pointer_bytes == 8:
+                size = 24
+            align = min(size, pointer_bytes)
+        aligned = (off + align - 1) // align * align
+        if aligned != off:
+            moved.append(name)
+        off = aligned
         offsets[name] = off
         off += size * count
-        align_max = max(align_max, align)
-    return offsets, off, align_max
+    return offsets, off, moved
 
 
-def types(root):
+def variants(text):
+    """The module's lines per host, by its #If VBA7 / #If Win64 directives."""
+    consts = {"win64": {"VBA7": True, "WIN64": True}, "vba7": {"VBA7": True, "WIN64": False},
+              "vb6": {"VBA7": False, "WIN64": False}}
     out = {}
-    for path in fragments(root):
-        with open(path, encoding="latin-1") as f:
-            lines = logical_lines(f.read())
-        cur = None
-        for line in lines:
-            s = line.split("'", 1)[0].strip()
-            m = re.match(r"(?:Public\s+|Private\s+)?Type\s+(\w+)$", s, re.I)
+    for host, c in consts.items():
+        lines, stack = [], []  # stack of (this branch taken, some branch taken)
+        for raw in text.splitlines():
+            s = raw.strip()
+            m = re.match(r"#If\s+(\w+)\s+Then$", s, re.I)
             if m:
-                cur = (m.group(1), [])
+                on = c.get(m.group(1).upper(), False)
+                stack.append((on, on))
                 continue
-            if cur and re.match(r"End\s+Type$", s, re.I):
-                out[cur[0]] = cur[1]
-                cur = None
+            if re.match(r"#Else$", s, re.I):
+                _on, done = stack.pop()
+                stack.append((not done, True))
                 continue
-            if cur and s:
-                f = re.match(r"(\w+)(?:\((\d+)\))?\s+As\s+(\w+)(?:\s*\*\s*(\d+))?$", s, re.I)
-                if not f:
-                    raise ValueError(f"{path}: cannot read field: {s}")
-                name, upper, typ, fixed = f.groups()
-                count = int(upper) + 1 if upper else 1
-                out_fixed = int(fixed) if fixed else None
-                cur[1].append((name, typ, count, out_fixed))
+            if re.match(r"#End\s+If$", s, re.I):
+                stack.pop()
+                continue
+            if s.startswith("#"):
+                raise ValueError(f"unknown directive: {s}")
+            if all(on for on, _ in stack):
+                lines.append(raw)
+        if stack:
+            raise ValueError("an #If without #End If")
+        out[host] = "\n".join(lines)
     return out
 
 
-def main(root, complete):
-    failures = []
-    seen = {}
-    for name, _k, nbytes, _a, _r, path in declarations(root):
+def read_types(text):
+    out = {}
+    cur = None
+    for line in logical_lines(text):
+        s = line.split("'", 1)[0].strip()
+        m = re.match(r"(?:Public\s+|Private\s+)?Type\s+(\w+)$", s, re.I)
+        if m:
+            cur = (m.group(1), [])
+            continue
+        if cur and re.match(r"End\s+Type$", s, re.I):
+            out[cur[0]] = cur[1]
+            cur = None
+            continue
+        if cur and s:
+            f = re.match(r"(\w+)(?:\((\d+)\))?\s+As\s+(\w+)(?:\s*\*\s*(\d+))?$", s, re.I)
+            if not f:
+                raise ValueError(f"cannot read field: {s}")
+            name, upper, typ, fixed = f.groups()
+            cur[1].append((name, typ, int(upper) + 1 if upper else 1, int(fixed) if fixed else None))
+    return out
+
+
+def read_declares(text):
+    """{name: (ptrsafe, lib, [(byval, arg, array, type)], result type)}"""
+    out, dupes = {}, []
+    for line in logical_lines(text):
+        if not re.match(r"^\s*(Public\s+|Private\s+)?Declare\b", line, re.I):
+            continue
+        m = DECL.match(line)
+        if not m:
+            raise ValueError(f"unreadable Declare: {line}")
+        _kind, name, alias, args, result = m.groups()
+        name = alias or name
+        if name in out:
+            dupes.append(name)
+        lib = re.search(r'Lib\s+"([^"]+)"', line).group(1)
+        out[name] = (bool(re.search(r"\bDeclare\s+PtrSafe\b", line, re.I)), lib, split_args(args), result or "")
+    return out, dupes
+
+
+def pointer_slots(declares, types):
+    """The (export or Type, argument / "result" / field) slots typed LongPtr."""
+    slots = set()
+    for name, (_p, _l, args, result) in declares.items():
+        for _byval, arg, _arr, typ in args:
+            if typ.lower() == "longptr":
+                slots.add((name, arg))
+        if result.lower() == "longptr":
+            slots.add((name, "result"))
+    for name, fields in types.items():
+        for fname, typ, _c, _f in fields:
+            if typ.lower() == "longptr":
+                slots.add((name, fname))
+    return slots
+
+
+def doc_slots(path):
+    """The rows of the table of pointer-sized values in docs/64-bit.md."""
+    rows = set()
+    for line in open(path, encoding="utf-8"):
+        cells = [c.replace("`", "").strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) >= 4 and cells[2] == "Long" and cells[3] == "LongPtr":
+            rows.add((cells[0], cells[1].split()[0]))  # "address (ByRef)" names the argument
+    return rows
+
+
+def check_variant(host, text, complete, failures):
+    lib, ptrsafe, pointer_bytes, records = VARIANTS[host]
+    declares, dupes = read_declares(text)
+    for d in dupes:
+        failures.append(f"{host}: {d} declared twice")
+    for name, (safe, got_lib, _a, _r) in declares.items():
         if name not in NAMES:
-            failures.append(f"{path}: {name} is not an export")
-        if name in seen:
-            failures.append(f"{name} declared twice")
-        seen[name] = nbytes
+            failures.append(f"{host}: {name} is not an export")
+        if got_lib != lib:
+            failures.append(f"{host}: {name} binds {got_lib}, not {lib}")
+        if safe != ptrsafe:
+            failures.append(f"{host}: {name} {'lacks' if ptrsafe else 'has'} PtrSafe")
+        if host == "vb6" and any(t.lower() == "longptr" for _b, _n, _x, t in _a):
+            failures.append(f"vb6: {name} uses LongPtr")
     if complete:
         for n in NAMES:
-            if n not in seen:
-                failures.append(f"no Declare for {n}")
-    found = types(root)
-    for rec, (size, want) in RECORDS.items():
-        if rec not in found:
+            if n not in declares:
+                failures.append(f"{host}: no Declare for {n}")
+    types = read_types(text)
+    for rec, (size, want) in records.items():
+        if rec not in types:
             if complete:
-                failures.append(f"no Type {rec}")
+                failures.append(f"{host}: no Type {rec}")
             continue
-        offsets, end, _ = vb_layout(found[rec])
+        offsets, end, moved = vb_layout(types[rec], pointer_bytes)
         if end != size:
-            failures.append(f"Type {rec}: {end} bytes in VB, the library's record has {size}")
+            failures.append(f"{host}: Type {rec}: {end} bytes in VB, the library's record has {size}")
         for field, off in want.items():
             if offsets.get(field) != off:
-                failures.append(f"Type {rec}.{field}: offset {offsets.get(field)} in VB, {off} in the library")
+                failures.append(f"{host}: Type {rec}.{field}: offset {offsets.get(field)} in VB, {off} in the library")
+        if host == "win64" and moved:
+            failures.append(f"win64: Type {rec}: {moved} placed by alignment, not by explicit padding")
+    return declares, types
+
+
+def main(root, module, complete):
+    failures = []
+    text = open(module, encoding="latin-1", newline="").read()
+    if "\r\n" not in text or re.search(r"(?<!\r)\n", text):
+        failures.append("the module's lines do not all end in CR LF")
+    text = text.replace("\r\n", "\n")
+    try:
+        hosts = variants(text)
+    except ValueError as e:
+        print("FAIL:", e)
+        sys.exit(1)
+    seen = {}
+    for host in VARIANTS:
+        seen[host] = check_variant(host, hosts[host], complete, failures)
+    # The VB6 variant: the fragments exactly (what VB6 and VBA 6 programs had before).
+    frags = "\n".join(open(p, encoding="latin-1").read().replace("\r\n", "\n").rstrip("\n") + "\n"
+                      for p in fragments(root))
+    vb6 = [l for l in hosts["vb6"].split("\n") if not l.startswith("' ====")]
+    if [l for l in vb6 if l.strip()] != [l for l in frags.split("\n") if l.strip()]:
+        failures.append("vb6: the declarations differ from the fragments in vb/")
+    # Both VBA 7 variants: the same slots pointer-sized, and what the docs table says.
+    wide64 = pointer_slots(*seen["win64"])
+    wide32 = pointer_slots(*seen["vba7"])
+    if wide64 != wide32:
+        failures.append(f"vba7 and win64 differ in LongPtr slots: {sorted(wide64 ^ wide32)}")
+    doc = os.path.join(root, "docs", "64-bit.md")
+    listed = doc_slots(doc) if os.path.exists(doc) else set()
+    for slot in sorted(wide64 - listed):
+        failures.append(f"docs/64-bit.md does not list {slot[0]} {slot[1]}")
+    for slot in sorted(listed - wide64):
+        failures.append(f"docs/64-bit.md lists {slot[0]} {slot[1]}, which the module does not make LongPtr")
     for f in failures:
         print("FAIL:", f)
-    print(f"{len(seen)} declarations, {len(found)} types checked")
+    counts = ", ".join(f"{h} {len(seen[h][0])} declarations / {len(seen[h][1])} types" for h in VARIANTS)
+    print(f"{counts}; {len(wide64)} pointer-sized slots")
     sys.exit(1 if failures else 0)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], "--complete" in sys.argv)
+    main(sys.argv[1], sys.argv[2], "--complete" in sys.argv)

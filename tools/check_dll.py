@@ -1,25 +1,55 @@
-"""Checks the built DLL's tables: exports exactly as the .def (undecorated names at
-their ordinals), imports only from Windows system DLLs."""
+"""Checks a built DLL's tables: exports exactly as the .def (undecorated names at
+their ordinals), imports only from Windows system DLLs, and the version resource
+(the file version and the DLL's own file name).
+
+usage: check_dll.py DLL DEF [--complete] [--objdump TOOL]
+"""
 import os
 import re
+import struct
 import subprocess
 import sys
 
 SYSTEM = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comdlg32.dll",
           "comctl32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll", "wsock32.dll",
-          "wininet.dll", "winspool.drv", "version.dll", "msvcrt.dll"}
+          "wininet.dll", "winspool.drv", "version.dll", "msvcrt.dll",
+          "secur32.dll", "crypt32.dll"}
 
 
-def main(dll, deffile, complete=False):
-    dump = subprocess.run(["i686-w64-mingw32-objdump", "-p", dll], check=True,
-                          capture_output=True, text=True).stdout
+def version_resource(data):
+    """(file version, OriginalFilename) from the version resource's bytes."""
+    fixed = data.find(struct.pack("<I", 0xFEEF04BD))
+    version = None
+    if fixed >= 0:
+        ms, ls = struct.unpack_from("<II", data, fixed + 8)
+        version = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+    key = "OriginalFilename\0".encode("utf-16le")
+    at = data.find(key)
+    name = None
+    if at >= 0:
+        at += len(key)
+        at += (-at) % 4  # the value starts on a 32-bit boundary
+        end = at
+        while data[end:end + 2] != b"\0\0":
+            end += 2
+        name = data[at:end].decode("utf-16le")
+    return version, name
+
+
+def main(dll, deffile, complete=False, objdump="i686-w64-mingw32-objdump"):
+    dump = subprocess.run([objdump, "-p", dll], check=True, capture_output=True, text=True).stdout
     failures = []
+    version, name = version_resource(open(dll, "rb").read())
+    if version != (2, 1, 0, 3):
+        failures.append(f"version resource: file version {version}, not 2.1.0.3")
+    if name != os.path.basename(dll):
+        failures.append(f"version resource: OriginalFilename {name!r}, the file is {os.path.basename(dll)}")
     imports = {m.lower() for m in re.findall(r"^\s*DLL Name: (\S+)", dump, re.M)}
     for extra in sorted(imports - SYSTEM):
         failures.append(f"imports a non-system DLL: {extra}")
     expected = {}
     for line in open(deffile):
-        m = re.match(r"\s+(\w+) = \w+@\d+ @(\d+)", line)
+        m = re.match(r"\s+(\w+)(?: = \w+@\d+)? @(\d+)", line)
         if m:
             expected[int(m.group(2))] = m.group(1)
     base = re.search(r"Ordinal Base (\d+)", dump)
@@ -46,4 +76,8 @@ def main(dll, deffile, complete=False):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], "--complete" in sys.argv)
+    args = sys.argv[1:]
+    tool = "i686-w64-mingw32-objdump"
+    if "--objdump" in args:
+        tool = args[args.index("--objdump") + 1]
+    main(args[0], args[1], "--complete" in args, tool)

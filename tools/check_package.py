@@ -1,17 +1,21 @@
-"""Builds the release package into the build folder and checks what it holds."""
+"""Builds the release package into the build folder and checks what it holds.
+
+usage: check_package.py ROOT BUILD32 BUILD64
+"""
 import os
 import subprocess
 import sys
 import zipfile
 
-root, build = sys.argv[1], sys.argv[2]
-out = os.path.join(build, "Zorlit-test.zip")
+root, build32, build64 = sys.argv[1], sys.argv[2], sys.argv[3]
+out = os.path.join(build64, "Zorlit-test.zip")
 subprocess.run([sys.executable, os.path.join(root, "tools", "package.py"), root, out,
-                os.path.join(build, "bin", "Zorlit.DLL"), os.path.join(build, "Zorlit.bas")],
+                os.path.join(build32, "bin", "Zorlit.DLL"), os.path.join(build64, "Zorlit.bas"),
+                os.path.join(build64, "bin", "Zorlit64.DLL")],
                check=True, stdout=subprocess.DEVNULL)
 names = zipfile.ZipFile(out).namelist()
 failures = []
-for need in ("Zorlit.DLL", "Zorlit.bas", "INSTALL.txt", "docs/README.md"):
+for need in ("Zorlit.DLL", "Zorlit64.DLL", "Zorlit.bas", "INSTALL.txt", "docs/README.md", "docs/64-bit.md"):
     if need not in names:
         failures.append(f"missing {need}")
 docs = {n for n in names if n.startswith("docs/")}
@@ -19,11 +23,20 @@ expected = {"docs/" + f for f in os.listdir(os.path.join(root, "docs")) if f.end
 if docs != expected:
     failures.append(f"docs differ: {sorted(docs ^ expected)}")
 with zipfile.ZipFile(out) as z:
-    if z.read("Zorlit.DLL")[:2] != b"MZ":
-        failures.append("Zorlit.DLL is not a PE file")
+    for name, machine in (("Zorlit.DLL", 0x14C), ("Zorlit64.DLL", 0x8664)):
+        data = z.read(name)
+        pe = int.from_bytes(data[0x3C:0x40], "little") if data[:2] == b"MZ" else None
+        if pe is None or data[pe:pe + 4] != b"PE\0\0":
+            failures.append(f"{name} is not a PE file")
+        elif int.from_bytes(data[pe + 4:pe + 6], "little") != machine:
+            failures.append(f"{name} is not built for machine {machine:#x}")
     note = z.read("INSTALL.txt").decode("latin-1")
-    if "32-bit" not in note or "system folder" not in note:
-        failures.append("install note lacks the 32-bit / system folder advice")
+    for words in ("32-bit", "64-bit", "Zorlit64.DLL", "system folder", "not Windows"):
+        if words not in note:
+            failures.append(f"install note lacks {words!r}")
+    bas = z.read("Zorlit.bas").decode("latin-1")
+    if '"Zorlit64.DLL"' not in bas or "#If VBA7 Then" not in bas:
+        failures.append("Zorlit.bas in the package does not serve 64-bit VBA")
 os.remove(out)
 for f in failures:
     print("FAIL:", f)

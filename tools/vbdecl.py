@@ -4,8 +4,9 @@ import os
 import re
 
 DECL = re.compile(
-    r'^\s*(?:Public\s+|Private\s+)?Declare\s+(Function|Sub)\s+(\w+)\s+Lib\s+"Zorlit\.DLL"'
+    r'^\s*(?:Public\s+|Private\s+)?Declare\s+(?:PtrSafe\s+)?(Function|Sub)\s+(\w+)\s+Lib\s+"Zorlit(?:64)?\.DLL"'
     r'(?:\s+Alias\s+"(\w+)")?\s*\((.*)\)\s*(?:As\s+(\w+))?\s*$', re.I)
+ARG = re.compile(r'(?:Optional\s+)?(ByVal\s+|ByRef\s+)?(\w+)(\(\))?\s+As\s+(\w+)', re.I)
 EIGHT_BYTES = {"double", "currency"}
 
 
@@ -28,14 +29,23 @@ def logical_lines(text):
     return out
 
 
-def arg_bytes(arg):
-    """Stack bytes of one declared argument: 8 for ByVal Double/Currency, else 4."""
-    a = arg.strip()
-    m = re.match(r'(?:Optional\s+)?(ByVal\s+|ByRef\s+)?(\w+)(\(\))?\s+As\s+(\w+)', a, re.I)
+def parse_arg(arg):
+    """One declared argument as (byval, name, is_array, type)."""
+    m = ARG.match(arg.strip())
     if not m:
         raise ValueError(f"cannot read argument: {arg!r}")
     byval = (m.group(1) or "").strip().lower() == "byval"
-    if byval and m.group(4).lower() in EIGHT_BYTES:
+    return byval, m.group(2), bool(m.group(3)), m.group(4)
+
+
+def split_args(args):
+    return [parse_arg(a) for a in args.split(",") if a.strip()]
+
+
+def arg_bytes(arg):
+    """32-bit stack bytes of one declared argument: 8 for ByVal Double/Currency, else 4."""
+    byval, _name, _array, typ = parse_arg(arg)
+    if byval and typ.lower() in EIGHT_BYTES:
         return 8
     return 4
 

@@ -1,8 +1,11 @@
 ' ---- FTP client -------------------------------------------------------------
-' A host may name its port as "name:port" (default 21). Every function leaves
-' the reason of a failure in ZLFTPSTATUSCODE / ZLFTPSTATUSMSG. The password for
-' anonymous logins comes from the environment variable
-' ZORLIT_FTP_ANONYMOUS_PASSWORD when it is set and not empty, else it is "mirth".
+' A host may name its port as "name:port" (default 21). "ftpes://name" (AUTH TLS,
+' port 21) and "ftps://name" (TLS from the start, port 990) connect over TLS, the
+' server's certificate checked by Windows; the handle's lists and transfers are
+' then protected too. Every function leaves the reason of a failure in
+' ZLFTPSTATUSCODE / ZLFTPSTATUSMSG. The password for anonymous logins comes from
+' the environment variable ZORLIT_FTP_ANONYMOUS_PASSWORD when it is set and not
+' empty, else it is "mirth".
 
 ' Control connection
 Public Declare Function ZLFTPCONNECT Lib "Zorlit.DLL" (ByVal host As String, ByVal user As String, ByVal password As String) As Long

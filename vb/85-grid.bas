@@ -38,7 +38,7 @@ Public Type ListViewDef
     ArrLastRow As Long
 End Type
 
-' One cell (304 bytes): Align 0/1 left, 2 centred, 3 right.
+' One cell (304 bytes, 312 in 64-bit VBA): Align 0/1 left, 2 centred, 3 right.
 Public Type ListViewCell
     hGrid As Long
     CtlId As Long

@@ -2,6 +2,7 @@
 // types, one implementation over the element type. Every export reaches the
 // caller's storage through vb::ArrayView, which leaves an undimensioned array or
 // one of another element size alone.
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -115,11 +116,20 @@ void editArray(bool insert, SAFEARRAY** list, Long start, Long count, V value, b
     });
 }
 
+// How the value of insert and delete arrives: Single and Double as vb::SingleArg
+// and vb::DoubleArg, everything else as itself.
+template <class T>
+struct Passed { using type = T; };
+template <>
+struct Passed<float> { using type = vb::SingleArg; };
+template <>
+struct Passed<double> { using type = vb::DoubleArg; };
+
 }  // namespace
 
-// The value of insert and delete arrives as the element's own bytes (Single and
-// Double as their bits, in the same one and two slots), so it is stored exactly:
-// no FPU load on the way quietens a signalling NaN.
+// The value of insert and delete is stored as the element's own bytes (Single and
+// Double as their bits), so it is stored exactly: no FPU load on the way quietens a
+// signalling NaN.
 #define ZL_ARRAY_FAMILY(X, T)                                                                   \
     ZL_EXPORT void __stdcall ZLSORTARRAY##X(SAFEARRAY** list, Long start, Long count, Byte descending) { \
         sortArray<T>(list, start, count, descending);                                          \
@@ -127,11 +137,11 @@ void editArray(bool insert, SAFEARRAY** list, Long start, Long count, V value, b
     ZL_EXPORT Long __stdcall ZLSEARCHARRAY##X(SAFEARRAY** list, Long start, Long count, Integer value, BSTR* op) { \
         return searchArray<T>(list, start, count, value, op);                                  \
     }                                                                                           \
-    ZL_EXPORT void __stdcall ZLINSERTINARRAY##X(SAFEARRAY** list, Long start, Long count, za::Stored<T> value) { \
-        editArray<za::Stored<T>>(true, list, start, count, value);                             \
+    ZL_EXPORT void __stdcall ZLINSERTINARRAY##X(SAFEARRAY** list, Long start, Long count, Passed<T>::type value) { \
+        editArray<za::Stored<T>>(true, list, start, count, std::bit_cast<za::Stored<T>>(value)); \
     }                                                                                           \
-    ZL_EXPORT void __stdcall ZLDELETEINARRAY##X(SAFEARRAY** list, Long start, Long count, za::Stored<T> value) { \
-        editArray<za::Stored<T>>(false, list, start, count, value);                            \
+    ZL_EXPORT void __stdcall ZLDELETEINARRAY##X(SAFEARRAY** list, Long start, Long count, Passed<T>::type value) { \
+        editArray<za::Stored<T>>(false, list, start, count, std::bit_cast<za::Stored<T>>(value)); \
     }
 
 ZL_ARRAY_FAMILY(I, Integer)

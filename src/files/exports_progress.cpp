@@ -2,6 +2,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "ui/useraction.hpp"
 
 using vb::Long;
+using vb::LongPtr;
 
 namespace zl::progress {
 
@@ -27,28 +29,39 @@ void moveWindow(HWND window, int x, int y) {
 
 }  // namespace zl::progress
 
-namespace {
-
+namespace zl {
 #pragma pack(push, 1)
+// The owner window is pointer-sized; in Zorlit64.DLL it takes bytes 0 to 7 and the
+// Longs follow it, each on a multiple of 4.
 struct ProgressDef {
-    Long hParent, Left, Top, Width, Height, Style, Mode, ForeColor, BackColor;
+    LongPtr hParent;
+    Long Left, Top, Width, Height, Style, Mode, ForeColor, BackColor;
 };
 #pragma pack(pop)
-static_assert(sizeof(ProgressDef) == 36);
+#if defined(_WIN64)
+static_assert(sizeof(ProgressDef) == 40 && offsetof(ProgressDef, Left) == 8 && offsetof(ProgressDef, BackColor) == 36);
+#else
+static_assert(sizeof(ProgressDef) == 36 && offsetof(ProgressDef, Left) == 4 && offsetof(ProgressDef, BackColor) == 32);
+#endif
+}  // namespace zl
+
+namespace {
+using zl::ProgressDef;
 
 struct Bar {
     HWND hBar = nullptr;
     Long ForeColor = 0, BackColor = 0, Percent = 0, Mode = 0;
+    // What the window shows since the last draw, so that a draw knows whether
+    // the ground must be laid again first.
+    struct Shown {
+        bool any = false;
+        Long ForeColor = 0, BackColor = 0, Percent = 0, Mode = 0;
+    } shown;
 };
 
 // Used from index 1; the counter only grows.
 std::vector<Bar> table(1);
 Long counter = 0;
-
-template <class T>
-T as(Long v) {
-    return reinterpret_cast<T>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)));
-}
 
 Bar* findBar(HWND w) {
     if (!w) return nullptr;
@@ -68,42 +81,79 @@ void removeBar(HWND w) {
     }
 }
 
-void fill(HWND bar, HDC dc, const zl::progress::Rect& r, Long color) {
+// The bar's client area, which is what the user sees of it and where it is
+// painted: in its dialog units, and in pixels.
+struct Client {
+    std::int32_t width = 0, height = 0;
+    RECT px{};
+};
+
+Client measureClient(HWND bar) {
+    Client c;
+    if (!GetClientRect(bar, &c.px)) return c;
+    RECT m{0, 0, 1000, 1000};
+    if (!MapDialogRect(bar, &m)) return c;
+    c.width = zl::units::fromPixels(c.px.right, m.right);
+    c.height = zl::units::fromPixels(c.px.bottom, m.bottom);
+    return c;
+}
+
+HBRUSH brushOf(Long color) { return CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF); }
+
+void fill(HWND bar, HDC dc, const zl::progress::Rect& r, const Client& client, Long color) {
     RECT px = zl::units::toPixels(bar, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    HRGN region = CreateRectRgn(px.left, px.top, px.left + px.right, px.top + px.bottom);
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color) & 0xFFFFFF);
+    LONG right = px.left + px.right, bottom = px.top + px.bottom;
+    // An edge on the client area's own edge lies there in pixels too, so that
+    // rounding through dialog units never leaves a line of the ground at 100 %.
+    if (r.right >= client.width) right = std::max(right, client.px.right);
+    if (r.bottom >= client.height) bottom = std::max(bottom, client.px.bottom);
+    HRGN region = CreateRectRgn(px.left, px.top, right, bottom);
+    HBRUSH brush = brushOf(color);
     FillRgn(dc, region, brush);
     DeleteObject(brush);
     DeleteObject(region);
 }
 
+// Lays the ground of the mode (BackColor for modes 0 and 2, ForeColor for 1 and
+// 3) over the whole client area. A flood fill from the corner, bounded by that
+// colour, would stop at once where the corner already had it and leave stripes
+// of other colours (after the colours were swapped, say).
 void CLEARBAR(const Bar& b) {
     if (!b.hBar) return;
+    RECT all{};
+    GetClientRect(b.hBar, &all);
     HDC dc = GetDC(b.hBar);
-    const COLORREF c = static_cast<COLORREF>(zl::progress::clearUsesForeColor(b.Mode) ? b.ForeColor : b.BackColor) & 0xFFFFFF;
-    HBRUSH brush = CreateSolidBrush(c);
-    HGDIOBJ old = SelectObject(dc, brush);
-    ExtFloodFill(dc, 0, 0, c, FLOODFILLBORDER);
-    SelectObject(dc, old);
+    HBRUSH brush = brushOf(zl::progress::clearUsesForeColor(b.Mode) ? b.ForeColor : b.BackColor);
+    FillRect(dc, &all, brush);
     DeleteObject(brush);
     ReleaseDC(b.hBar, dc);
 }
 
 void DRAWBAR(const Bar& b) {
     if (!b.hBar) return;
-    zl::units::Size size = zl::units::measure(b.hBar, b.hBar);
-    zl::progress::Paint p = zl::progress::drawBar(size.width, size.height, b.Percent, b.Mode);
+    const Client client = measureClient(b.hBar);
+    zl::progress::Paint p = zl::progress::drawBar(client.width, client.height, b.Percent, b.Mode);
     if (!p.any) return;
     HDC dc = GetDC(b.hBar);
-    fill(b.hBar, dc, p.rect, p.useForeColor ? b.ForeColor : b.BackColor);
+    fill(b.hBar, dc, p.rect, client, p.useForeColor ? b.ForeColor : b.BackColor);
     ReleaseDC(b.hBar, dc);
 }
 
-// Modes 1 and 3 paint BackColor over the part not yet done; without a fresh
-// ForeColor ground first, a growing percent would never show.
-void showProgress(const Bar& b, bool clearFirst) {
-    if (clearFirst || zl::progress::clearUsesForeColor(b.Mode)) CLEARBAR(b);
+void remember(Bar& b) { b.shown = {true, b.ForeColor, b.BackColor, b.Percent, b.Mode}; }
+
+// Drawing over what is there shows the asked percent only when the bar grows in
+// the colours it already shows. The ground is laid first on the first draw, for
+// a lower percent, after a change of colours or mode, when the caller asks (0 or
+// 1 percent), and always in modes 1 and 3, which paint BackColor over the part
+// not yet done and so need a fresh ForeColor ground for a growing percent.
+void showProgress(Bar& b, bool clearFirst) {
+    const Bar::Shown& was = b.shown;
+    const bool ground = clearFirst || !was.any || b.Percent < was.Percent || b.Mode != was.Mode ||
+                        b.ForeColor != was.ForeColor || b.BackColor != was.BackColor ||
+                        zl::progress::clearUsesForeColor(b.Mode);
+    if (ground) CLEARBAR(b);
     DRAWBAR(b);
+    remember(b);
 }
 
 INT_PTR CALLBACK barProc(HWND w, UINT msg, WPARAM, LPARAM) {
@@ -114,6 +164,7 @@ INT_PTR CALLBACK barProc(HWND w, UINT msg, WPARAM, LPARAM) {
         if (Bar* b = findBar(w)) {
             CLEARBAR(*b);
             DRAWBAR(*b);
+            remember(*b);
         }
         EndPaint(w, &ps);
         return TRUE;
@@ -137,11 +188,11 @@ constexpr StyleRow kStyles[8] = {
     {WS_CAPTION, 0, true},
 };
 
-Long makeBar(Long hParent, Long left, Long top, Long width, Long height, Long style, std::string_view title) {
+LongPtr makeBar(LongPtr hParent, Long left, Long top, Long width, Long height, Long style, std::string_view title) {
     ++counter;
     table.resize(static_cast<size_t>(counter) + 1);
     if (style < 0 || style > 7) return 0;
-    HWND owner = hParent ? as<HWND>(hParent) : GetDesktopWindow();
+    HWND owner = hParent ? vb::window(hParent) : GetDesktopWindow();
     zl::units::DialogSpec form;
     form.style = kStyles[style].style;
     form.exStyle = kStyles[style].exStyle;
@@ -158,7 +209,7 @@ Long makeBar(Long hParent, Long left, Long top, Long width, Long height, Long st
     table[static_cast<size_t>(counter)].hBar = bar;
     ShowWindow(bar, SW_SHOWNOACTIVATE);
     UpdateWindow(bar);
-    return static_cast<Long>(reinterpret_cast<std::uintptr_t>(bar));
+    return vb::longPtr(bar);
 }
 
 void deleteBar(HWND bar) {
@@ -199,12 +250,13 @@ DWORD WINAPI copyThread(LPVOID arg) {
 
 }  // namespace
 
-ZL_EXPORT Long __stdcall ZLSETPROGRESSBAR(Long hParent, Long left, Long top, Long width, Long height, Long style, BSTR* title) {
-    return vb::guard<Long>(0, [&] { return makeBar(hParent, left, top, width, height, style, vb::byref(title)); });
+ZL_EXPORT LongPtr __stdcall ZLSETPROGRESSBAR(LongPtr hParent, Long left, Long top, Long width, Long height, Long style,
+                                              BSTR* title) {
+    return vb::guard<LongPtr>(0, [&] { return makeBar(hParent, left, top, width, height, style, vb::byref(title)); });
 }
 
-ZL_EXPORT void __stdcall ZLPROGRESSBAR(Long hBar, Long foreColor, Long backColor, Long percent, Long mode) {
-    Bar* b = findBar(as<HWND>(hBar));
+ZL_EXPORT void __stdcall ZLPROGRESSBAR(LongPtr hBar, Long foreColor, Long backColor, Long percent, Long mode) {
+    Bar* b = findBar(vb::window(hBar));
     if (!b) return;
     b->ForeColor = foreColor;
     b->BackColor = backColor;
@@ -214,7 +266,7 @@ ZL_EXPORT void __stdcall ZLPROGRESSBAR(Long hBar, Long foreColor, Long backColor
     vb::fpuReset();
 }
 
-ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(Long hBar, Long x, Long y) { zl::progress::moveWindow(as<HWND>(hBar), x, y); }
+ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(LongPtr hBar, Long x, Long y) { zl::progress::moveWindow(vb::window(hBar), x, y); }
 
 // Only the library's own bars are destroyed: a caller's form handed here by mistake
 // stays, as ZLPROGRESSBAR ignores windows that are not bars.
@@ -222,8 +274,8 @@ static bool isBarWindow(HWND w) {
     return IsWindow(w) && GetWindowLongPtrA(w, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&barProc);
 }
 
-ZL_EXPORT void __stdcall ZLDELPROGRESSBAR(Long hBar) {
-    HWND bar = as<HWND>(hBar);
+ZL_EXPORT void __stdcall ZLDELPROGRESSBAR(LongPtr hBar) {
+    HWND bar = vb::window(hBar);
     if (!isBarWindow(bar)) {
         removeBar(bar);
         return;
@@ -238,7 +290,9 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
         if (!bar) return;
         const std::string src(vb::byval(source)), dst(vb::byval(target)), caption = trimmed(vb::byval(title));
         zl::textfile::NumberedFile in, out;
-        if (!in.open(src, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING)) return;
+        // Shared for writing too: a file another program is still writing is copied
+        // as far as it reaches now.
+        if (!in.open(src, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING)) return;
         // A target that cannot be opened for writing ends the call before any bar or
         // byte: no name, a folder, or a read-only file (Windows refuses to replace
         // one; so do we, wherever we run).
@@ -262,7 +316,7 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
         }
         const std::int64_t n = static_cast<std::int64_t>(size);
         Bar work;
-        work.hBar = as<HWND>(makeBar(bar->hParent, bar->Left, bar->Top, bar->Width, bar->Height, bar->Style, caption));
+        work.hBar = vb::window(makeBar(bar->hParent, bar->Left, bar->Top, bar->Width, bar->Height, bar->Style, caption));
         work.ForeColor = bar->ForeColor;
         work.BackColor = bar->BackColor;
         work.Mode = bar->Mode;
@@ -301,8 +355,8 @@ ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* sou
     return 0;
 }
 
-ZL_EXPORT Long __stdcall ZLFILECOPYASYNC(const char* target, const char* source) {
-    return vb::guard<Long>(0, [&]() -> Long {
+ZL_EXPORT LongPtr __stdcall ZLFILECOPYASYNC(const char* target, const char* source) {
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr {
         auto job = std::make_unique<CopyRequest>(CopyRequest{trimmed(vb::byval(target)), trimmed(vb::byval(source))});
         // Cleared before the thread exists, so a poll right after this call never
         // sees the end of an earlier copy.
@@ -310,6 +364,6 @@ ZL_EXPORT Long __stdcall ZLFILECOPYASYNC(const char* target, const char* source)
         auto r = zl::winCall([&] { return CreateThread(nullptr, 0, copyThread, job.get(), 0, nullptr); });
         if (!r.value) return 0;
         job.release();
-        return static_cast<Long>(reinterpret_cast<std::uintptr_t>(r.value));
+        return vb::longPtr(r.value);
     });
 }

@@ -10,25 +10,22 @@
 
 using vb::Byte;
 using vb::Long;
+using vb::LongPtr;
 
 namespace {
 
 // Shared by all threads without a lock, as the caller polls it from a timer.
-Long previousWndProc = 0;
-Long lastWindow = 0, lastMessage = 0, lastWParam = 0, lastLParam = 0;
-
-HWND asWindow(Long w) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(w))); }
-HANDLE asHandle(Long h) { return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(h))); }
-template <class T>
-Long asLong(T v) { return static_cast<Long>(reinterpret_cast<std::uintptr_t>(v)); }
+// Windows, procedures and message parameters are pointer-sized.
+LongPtr previousWndProc = 0;
+LongPtr lastWindow = 0, lastWParam = 0, lastLParam = 0;
+Long lastMessage = 0;
 
 LRESULT CALLBACK CALLBACKWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    lastWindow = asLong(hwnd);
+    lastWindow = vb::longPtr(hwnd);
     lastMessage = static_cast<Long>(msg);
-    lastWParam = static_cast<Long>(wParam);
-    lastLParam = static_cast<Long>(lParam);
-    return CallWindowProcA(reinterpret_cast<WNDPROC>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(previousWndProc))),
-                           hwnd, msg, wParam, lParam);
+    lastWParam = static_cast<LongPtr>(wParam);
+    lastLParam = static_cast<LongPtr>(lParam);
+    return CallWindowProcA(vb::procedure<WNDPROC>(previousWndProc), hwnd, msg, wParam, lParam);
 }
 
 DWORD WINAPI THREADENTRY(LPVOID procedure) {
@@ -40,22 +37,26 @@ DWORD WINAPI THREADENTRY(LPVOID procedure) {
 
 }  // namespace
 
-ZL_EXPORT Long __stdcall ZLSTARTCALLBACK(Long window) {
-    HWND w = asWindow(window);
+// GetWindowLongPtr/SetWindowLongPtr: the procedure is pointer-sized (in the 32-bit
+// build these are GetWindowLong/SetWindowLong).
+ZL_EXPORT LongPtr __stdcall ZLSTARTCALLBACK(LongPtr window) {
+    HWND w = vb::window(window);
+    const LongPtr ours = vb::longPtr(&CALLBACKWNDPROC);
     // Already watched: keep the procedure saved first, or every message would loop back to us.
-    if (IsWindow(w) && GetWindowLongA(w, GWL_WNDPROC) == asLong(&CALLBACKWNDPROC)) return previousWndProc;
-    Long old = SetWindowLongA(w, GWL_WNDPROC, asLong(&CALLBACKWNDPROC));
+    if (IsWindow(w) && GetWindowLongPtrA(w, GWLP_WNDPROC) == ours) return previousWndProc;
+    LongPtr old = SetWindowLongPtrA(w, GWLP_WNDPROC, ours);
     vb::fpuReset();
     if (old) previousWndProc = old;
     return old;
 }
 
-ZL_EXPORT Long __stdcall ZLENDCALLBACK(Long window) {
+ZL_EXPORT LongPtr __stdcall ZLENDCALLBACK(LongPtr window) {
     if (!previousWndProc) return 0;
     // Only a window we watch gets the saved procedure back: put into any other window,
     // it would run that window's messages through a foreign procedure.
-    if (GetWindowLongA(asWindow(window), GWL_WNDPROC) != asLong(&CALLBACKWNDPROC)) return 0;
-    Long removed = SetWindowLongA(asWindow(window), GWL_WNDPROC, previousWndProc);
+    HWND w = vb::window(window);
+    if (GetWindowLongPtrA(w, GWLP_WNDPROC) != vb::longPtr(&CALLBACKWNDPROC)) return 0;
+    LongPtr removed = SetWindowLongPtrA(w, GWLP_WNDPROC, previousWndProc);
     vb::fpuReset();
     return removed;
 }
@@ -69,19 +70,19 @@ ZL_EXPORT Long __stdcall ZLRESULTCALLBACK(zl::MessageInfo* info) {
     return 0;
 }
 
-ZL_EXPORT Long __stdcall ZLCALLTHREAD(Long procedure, Byte startSuspended) {
+ZL_EXPORT LongPtr __stdcall ZLCALLTHREAD(LongPtr procedure, Byte startSuspended) {
     // A null procedure would kill the caller's program on the new thread.
     if (startSuspended > 1 || procedure == 0) return 0;
     DWORD flags = startSuspended ? CREATE_SUSPENDED : 0;
     auto r = zl::winCall([&] {
         DWORD id = 0;
-        return CreateThread(nullptr, 0, THREADENTRY, asHandle(procedure), flags, &id);
+        return CreateThread(nullptr, 0, THREADENTRY, vb::address<void>(procedure), flags, &id);
     });
-    return asLong(r.value);
+    return vb::longPtr(r.value);
 }
 
-ZL_EXPORT Long __stdcall ZLCONTROLTHREAD(Long thread, Byte action) {
-    HANDLE h = asHandle(thread);
+ZL_EXPORT Long __stdcall ZLCONTROLTHREAD(LongPtr thread, Byte action) {
+    HANDLE h = vb::handle(thread);
     switch (action) {
         case 0: return CloseHandle(h) ? -1 : 0;
         case 1: return static_cast<Long>(SuspendThread(h));

@@ -11,13 +11,8 @@
 using vb::Byte;
 using vb::Integer;
 using vb::Long;
-
-namespace {
-template <class T>
-T* at(Long address) {
-    return reinterpret_cast<T*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(address)));
-}
-}  // namespace
+using vb::LongPtr;
+using vb::address;
 
 ZL_EXPORT vb::IntegerResult __stdcall ZLLOBYTE(Integer value) { return static_cast<Integer>(value & 0xFF); }
 ZL_EXPORT vb::IntegerResult __stdcall ZLHIBYTE(Integer value) { return static_cast<Integer>((static_cast<std::uint16_t>(value) >> 8) & 0xFF); }
@@ -86,35 +81,36 @@ void swapBytes(void* first, void* second) {
 }
 }  // namespace
 
-ZL_EXPORT void __stdcall ZLSWAPS(void* first, void* second) { swapBytes<4>(first, second); }
-ZL_EXPORT void __stdcall ZLSWAPN(void* first, void* second) { swapBytes<4>(first, second); }
-ZL_EXPORT void __stdcall ZLSWAPF(void* first, void* second) { swapBytes<8>(first, second); }
+// Two String variables exchange their handles: pointer-sized, 8 bytes in Zorlit64.DLL.
+ZL_EXPORT void __stdcall ZLSWAPS(BSTR* first, BSTR* second) { swapBytes<sizeof(BSTR)>(first, second); }
+ZL_EXPORT void __stdcall ZLSWAPN(Long* first, Long* second) { swapBytes<4>(first, second); }
+ZL_EXPORT void __stdcall ZLSWAPF(double* first, double* second) { swapBytes<8>(first, second); }
 
 // Raw memory: the caller vouches for the address.
-ZL_EXPORT vb::ByteResult __stdcall ZLPEEK(Long address) { return *at<const Byte>(address); }
-ZL_EXPORT vb::IntegerResult __stdcall ZLPEEKI(Long address) {
+ZL_EXPORT vb::ByteResult __stdcall ZLPEEK(LongPtr at) { return *address<const Byte>(at); }
+ZL_EXPORT vb::IntegerResult __stdcall ZLPEEKI(LongPtr at) {
     Integer v;
-    std::memcpy(&v, at<const char>(address), 2);
+    std::memcpy(&v, address<const char>(at), 2);
     return v;
 }
-ZL_EXPORT Long __stdcall ZLPEEKL(Long address) {
+ZL_EXPORT Long __stdcall ZLPEEKL(LongPtr at) {
     Long v;
-    std::memcpy(&v, at<const char>(address), 4);
+    std::memcpy(&v, address<const char>(at), 4);
     return v;
 }
-ZL_EXPORT void __stdcall ZLPOKE(Long address, Byte value) { *at<Byte>(address) = value; }
-ZL_EXPORT void __stdcall ZLPOKEI(Long address, Integer value) { std::memcpy(at<char>(address), &value, 2); }
-ZL_EXPORT void __stdcall ZLPOKEL(Long address, Long value) { std::memcpy(at<char>(address), &value, 4); }
+ZL_EXPORT void __stdcall ZLPOKE(LongPtr at, Byte value) { *address<Byte>(at) = value; }
+ZL_EXPORT void __stdcall ZLPOKEI(LongPtr at, Integer value) { std::memcpy(address<char>(at), &value, 2); }
+ZL_EXPORT void __stdcall ZLPOKEL(LongPtr at, Long value) { std::memcpy(address<char>(at), &value, 4); }
 
-ZL_EXPORT BSTR __stdcall ZLPEEKS(Long* address, Long count) {
-    if (!address || count <= 0) return nullptr;
-    return vb::result(std::string_view(at<const char>(*address), static_cast<size_t>(count)));
+ZL_EXPORT BSTR __stdcall ZLPEEKS(LongPtr* at, Long count) {
+    if (!at || count <= 0) return nullptr;
+    return vb::result(std::string_view(address<const char>(*at), static_cast<size_t>(count)));
 }
 
-ZL_EXPORT BSTR __stdcall ZLPEEKSTR(Long* address, Long count) {
-    if (!address || count <= 0) return nullptr;
+ZL_EXPORT BSTR __stdcall ZLPEEKSTR(LongPtr* at, Long count) {
+    if (!at || count <= 0) return nullptr;
     return vb::guard<BSTR>(nullptr, [&] {
-        const char* p = at<const char>(*address);
+        const char* p = address<const char>(*at);
         std::string out;
         for (Long i = 0; i < count; ++i)
             if (p[i]) out += p[i];
@@ -122,10 +118,10 @@ ZL_EXPORT BSTR __stdcall ZLPEEKSTR(Long* address, Long count) {
     });
 }
 
-ZL_EXPORT void __stdcall ZLPOKES(Long* address, BSTR* text) {
-    if (!address) return;
+ZL_EXPORT void __stdcall ZLPOKES(LongPtr* at, BSTR* text) {
+    if (!at) return;
     std::string_view t = vb::byref(text);
-    if (!t.empty()) std::memcpy(at<char>(*address), t.data(), t.size());
+    if (!t.empty()) std::memcpy(address<char>(*at), t.data(), t.size());
 }
 
 ZL_EXPORT void __stdcall ZLLOCKMEMORY(zl::MemoryBlock* block) {
@@ -136,13 +132,13 @@ ZL_EXPORT void __stdcall ZLLOCKMEMORY(zl::MemoryBlock* block) {
         GlobalFree(h);
         h = nullptr;
     }
-    block->Handle = static_cast<Long>(reinterpret_cast<std::uintptr_t>(h));
-    block->Pointer = static_cast<Long>(reinterpret_cast<std::uintptr_t>(p));
+    block->Handle = vb::longPtr(h);
+    block->Pointer = vb::longPtr(p);
 }
 
 ZL_EXPORT void __stdcall ZLUNLOCKMEMORY(zl::MemoryBlock* block) {
     if (!block || !block->Handle) return;
-    HGLOBAL h = reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(block->Handle)));
+    HGLOBAL h = vb::memoryHandle(block->Handle);
     GlobalUnlock(h);
     GlobalFree(h);
 }

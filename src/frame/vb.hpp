@@ -11,7 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
-// An export: undecorated name (bound by Zorlit.def), stdcall, C linkage.
+// An export: undecorated name (bound by Zorlit.def / Zorlit64.def), stdcall in
+// the 32-bit build, C linkage.
 #define ZL_EXPORT extern "C"
 
 namespace vb {
@@ -20,6 +21,20 @@ using Byte = std::uint8_t;
 using Integer = std::int16_t;
 using Long = std::int32_t;
 using Currency = std::int64_t;
+// A Single or Double passed ByVal, as it arrives. The 32-bit build takes the stack
+// slots' bits as an integer, so no x87 load can quieten a signalling NaN on the way;
+// x64 passes floating values in SSE registers, which keep every bit, and a value
+// taken as an integer there would be read from the wrong register.
+#if defined(_WIN64)
+using SingleArg = float;
+using DoubleArg = double;
+#else
+using SingleArg = std::uint32_t;
+using DoubleArg = std::uint64_t;
+#endif
+// A window, device context, Windows handle, address or procedure: LongPtr in VBA 7,
+// 32 bits in Zorlit.DLL (the same type as Long there) and 64 in Zorlit64.DLL.
+using LongPtr = std::intptr_t;
 
 // Integer and Byte results leave in all of EAX: an Integer sign-extended from 16
 // bits, a Byte zero-extended (VB reads AX or AL; C callers may read EAX).
@@ -89,10 +104,38 @@ private:
     BSTR value_ = nullptr;
 };
 
-// Extended precision, round to nearest, all exceptions masked.
+// ---- Windows values carried in LongPtr slots ----------------------------------
+// The one place that turns a VB value into a window, handle, key or address and
+// back. The value is taken whole: in Zorlit64.DLL a window or address keeps all
+// 64 bits, and a Long constant such as &H80000002 that VBA widened to LongPtr is
+// sign-extended, as Windows defines its predefined registry keys.
+
+inline HWND window(LongPtr v) { return reinterpret_cast<HWND>(v); }
+inline HDC deviceContext(LongPtr v) { return reinterpret_cast<HDC>(v); }
+inline HANDLE handle(LongPtr v) { return reinterpret_cast<HANDLE>(v); }
+inline HGLOBAL memoryHandle(LongPtr v) { return reinterpret_cast<HGLOBAL>(v); }
+inline HKEY registryKey(LongPtr v) { return reinterpret_cast<HKEY>(v); }
+inline SAFEARRAY* arrayDescriptor(LongPtr v) { return reinterpret_cast<SAFEARRAY*>(v); }
+// A caller's memory address (ZLPEEK and the like trust it).
+template <class T>
+T* address(LongPtr v) { return reinterpret_cast<T*>(v); }
+// A procedure address (AddressOf, a saved window procedure).
+template <class F>
+F procedure(LongPtr v) { static_assert(std::is_pointer_v<F>); return reinterpret_cast<F>(v); }
+
+// A window, handle, address or procedure as the LongPtr the caller receives.
+template <class T>
+LongPtr longPtr(T* p) { return reinterpret_cast<LongPtr>(p); }
+
+// Extended precision, round to nearest, all exceptions masked: the x87 rule of the
+// 32-bit build, where VB's own code runs on the x87 unit. The x64 convention keeps
+// floating point in SSE, whose state a callee leaves as it found it, so the 64-bit
+// build touches nothing.
 inline void fpuReset() {
+#if defined(__i386__)
     unsigned short cw = 0x133F;
     __asm__ __volatile__("fldcw %0" : : "m"(cw));
+#endif
 }
 
 // Runs an export body; any C++ exception becomes the neutral result.
@@ -234,3 +277,7 @@ ArrayView array(SAFEARRAY* const* list) {
 // ---- end of caller arrays ----------------------------------------------------
 
 }  // namespace vb
+
+// Every export's C++ signature, generated from its VB declaration: a definition
+// that differs from it in any slot conflicts with it here.
+#include "signatures.inc"

@@ -70,7 +70,9 @@ vb::ArrayView stringArray(SAFEARRAY** list) {
 // elements of the same subscript where these exist; all entries are counted.
 Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
     const vb::ArrayView view = stringArray(list);
-    std::vector<std::string> lines = FTPLIST(handle, trimSpaces(vb::byval(host)));
+    const Listing listing = FTPLIST(handle, trimSpaces(vb::byval(host)));
+    if (listing.tooLong) return -1;  // nothing is written from a listing cut short
+    const std::vector<std::string>& lines = listing.lines;
     std::vector<std::string> written;
     std::int64_t first = -1;  // subscript of written[0]
     Long i = -1;
@@ -133,14 +135,14 @@ ZL_EXPORT BSTR __stdcall ZLFTPFILEPARSENAME(const char* line) {
 
 // ---- transfers -----------------------------------------------------------------
 
-ZL_EXPORT Long __stdcall ZLFTPFILEUPLOAD(Long handle, Long window, const char* host, const char* remoteFile,
+ZL_EXPORT Long __stdcall ZLFTPFILEUPLOAD(Long handle, vb::LongPtr window, const char* host, const char* remoteFile,
                                          const char* localFile, Long mode) {
     return vb::guard<Long>(0, [&] {
         return upload(handle, window, vb::byval(host), vb::byval(remoteFile), vb::byval(localFile), mode);
     });
 }
 
-ZL_EXPORT Long __stdcall ZLFTPFILEDOWNLOAD(Long handle, Long window, const char* host, const char* remoteFile,
+ZL_EXPORT Long __stdcall ZLFTPFILEDOWNLOAD(Long handle, vb::LongPtr window, const char* host, const char* remoteFile,
                                            const char* localFile, Long mode) {
     return vb::guard<Long>(0, [&] {
         return download(handle, window, vb::byval(host), vb::byval(remoteFile), vb::byval(localFile), mode);
@@ -175,7 +177,8 @@ ZL_EXPORT Long __stdcall ZLFILEUPLOAD(const char* server, const char* user, cons
         for (std::string_view a : {std::string_view(u), std::string_view(p), std::string_view(remote)})
             if (hasLineBreak(a)) return 1;
         HostPort hp = splitHost(vb::byval(server));
-        if (hp.port < 0) return 1;
+        // WinInet's FTP client has no TLS: a protected host gets nothing sent.
+        if (hp.port < 0 || hp.security != Security::Plain) return 1;
         const INTERNET_PORT port = vb::byval(server).find(':') == std::string_view::npos
                                        ? INTERNET_INVALID_PORT_NUMBER
                                        : static_cast<INTERNET_PORT>(hp.port);

@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <new>
 #include <string>
 
 #include "files/errors.hpp"
@@ -9,6 +11,7 @@
 #include "net/ftpclient.hpp"
 #include "net/handles.hpp"
 #include "net/netlayer.hpp"
+#include "net/tlsrecord.hpp"
 #include "text/textfile_win.hpp"
 
 namespace zl::ftp {
@@ -46,6 +49,12 @@ Read readLine(int handle) {
     return r;
 }
 
+Read readLine(int handle, net::Deadline until) {
+    Read r{net::NETREADLINE(handle, until), false};
+    r.failed = net::NETLASTERROR() != 0;
+    return r;
+}
+
 Read recv(int handle, long n) {
     Read r{net::NETRECV(handle, n), false};
     r.failed = net::NETLASTERROR() != 0;
@@ -53,6 +62,14 @@ Read recv(int handle, long n) {
 }
 
 void close(int handle) { net::NETCLOSE(handle, net::CloseKind::Any); }
+
+// TLS on an open connection: for the control connection against the host's
+// name; for a data connection as the control connection's sibling.
+tls::Failure secure(int handle, std::string_view name, int control = 0) {
+    return net::NETSTARTTLS(handle, name, control);
+}
+
+bool isSecure(int handle) { return net::NETISTLS(handle); }
 
 }  // namespace link
 constexpr DWORD kBlock = 8192;
@@ -82,11 +99,33 @@ bool refuseLineBreaks(std::initializer_list<std::string_view> args) {
     return false;
 }
 
-std::string oneLine(int handle) { return link::readLine(handle).text; }
+// One reading of a reply on the control connection. All its lines must come
+// within one wait of the connection from its start, however many of them
+// arrive: a server that keeps sending continuation lines or noise is given up
+// on then, and the step fails as it does against a silent server (a "" line).
+class Reply {
+public:
+    explicit Reply(int handle) : handle_(handle), until_(net::deadlineAfter(kTimeout)) {}
+    link::Read line() {
+        if (over()) return {{}, true};
+        link::Read r = link::readLine(handle_, until_);
+        if (over()) return {{}, true};
+        return r;
+    }
+    std::string text() { return line().text; }
+
+private:
+    bool over() const { return std::chrono::steady_clock::now() >= until_; }
+    int handle_;
+    net::Deadline until_;
+};
+
+std::string oneLine(int handle) { return Reply(handle).text(); }
 
 std::string wholeReply(int handle) {
-    std::string line = oneLine(handle);
-    while (hasContinuation(line)) line = oneLine(handle);
+    Reply reply(handle);
+    std::string line = reply.text();
+    while (hasContinuation(line)) line = reply.text();
     return line;
 }
 
@@ -94,8 +133,9 @@ std::string wholeReply(int handle) {
 // (4xx/5xx without continuation) ends the wait at once instead of waiting out
 // the time-out.
 bool searchFor(int handle, int wanted, std::string* found = nullptr) {
+    Reply reply(handle);
     for (;;) {
-        std::string line = oneLine(handle);
+        std::string line = reply.text();
         FTPSETSTATUS(line);
         if (line.empty()) return false;
         if (FTPREPLYCODE(line) == wanted) {
@@ -112,6 +152,25 @@ bool searchFor(int handle, int wanted, std::string* found = nullptr) {
 void drainCompletion(int handle, int transferCode) {
     if (transferCode >= 100 && transferCode <= 199) (void)oneLine(handle);
 }
+
+// The data connection of one exchange: closed, and its number freed, on every
+// way out of a list or a transfer (an exception included).
+class DataConnection {
+public:
+    explicit DataConnection(int handle) : handle_(handle) {}
+    DataConnection(const DataConnection&) = delete;
+    DataConnection& operator=(const DataConnection&) = delete;
+    ~DataConnection() { close(); }
+    bool failed() const { return handle_ == -1; }
+    int handle() const { return handle_; }
+    void close() {
+        if (handle_ != -1) link::close(handle_);
+        handle_ = -1;
+    }
+
+private:
+    int handle_;
+};
 
 struct WaitCursor {
     WaitCursor() {
@@ -216,6 +275,34 @@ std::string anonymousPassword() {
 
 // ---- control connection -------------------------------------------------------
 
+namespace {
+
+// TLS on the control connection; a failure is recorded and closes it.
+bool secureControl(int handle, const std::string& name) {
+    tls::Failure f = link::secure(handle, name);
+    if (f == tls::Failure::None) return true;
+    FTPSETSTATUS(tls::failureLine(f));
+    link::close(handle);
+    return false;
+}
+
+// After a login over TLS the data connections are protected too. A server
+// that will not protect them fails the connect, so that no listing or file
+// ever travels in the clear.
+bool protectData(int handle) {
+    for (const char* c : {"PBSZ 0", "PROT P"}) {
+        command(handle, c);
+        std::string reply = wholeReply(handle);
+        if (FTPREPLYCODE(reply) != 200) {
+            FTPSETSTATUS(reply);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int connect(std::string_view host, std::string_view user, std::string_view password) {
     WaitCursor cursor;
     std::string_view u = trimSpaces(user), p = trimSpaces(password);
@@ -231,14 +318,27 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
         FTPSETSTATUS(statusLine(c.error, "Unable to open socket"));
         return -1;
     }
+    if (hp.security == Security::Implicit && !secureControl(c.handle, hp.name)) return -1;
+    Reply greeting(c.handle);
     for (;;) {
-        std::string line = oneLine(c.handle);
+        std::string line = greeting.text();
         if (FTPREPLYCODE(line) != 220) {
             FTPSETSTATUS(line);
             link::close(c.handle);
             return -1;
         }
         if (!hasContinuation(line)) break;
+    }
+    if (hp.security == Security::Explicit) {
+        // Nothing more goes out in the clear: a refusal ends the connect here.
+        command(c.handle, "AUTH TLS");
+        std::string reply = wholeReply(c.handle);
+        if (FTPREPLYCODE(reply) != 234) {
+            FTPSETSTATUS(reply);
+            link::close(c.handle);
+            return -1;
+        }
+        if (!secureControl(c.handle, hp.name)) return -1;
     }
     command(c.handle, u.empty() ? std::string("USER anonymous") : "USER " + std::string(u));
     std::string reply = wholeReply(c.handle);
@@ -247,7 +347,7 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
         reply = wholeReply(c.handle);
     }
     FTPSETSTATUS(reply);
-    if (FTPREPLYCODE(reply) == 230) return c.handle;
+    if (FTPREPLYCODE(reply) == 230 && (hp.security == Security::Plain || protectData(c.handle))) return c.handle;
     link::close(c.handle);
     return -1;
 }
@@ -297,6 +397,33 @@ int rename(int handle, std::string_view oldName, std::string_view newName) {
 
 // ---- data connections and listings ----------------------------------------------
 
+namespace {
+
+// The completion reply after the data of a list or download, and the data
+// connection closed. A TLS server may wait for the end of the data
+// connection's session before it replies (vsftpd does), so that one is ended
+// first; a plain one is closed after the reply, as always.
+std::string afterData(int control, DataConnection& data) {
+    if (!link::isSecure(data.handle())) {
+        std::string done = oneLine(control);
+        data.close();
+        return done;
+    }
+    data.close();
+    return oneLine(control);
+}
+
+// On a TLS control connection the data connection is protected as well. Its
+// handshake comes once the transfer command is accepted, since servers start
+// theirs only then. "" when all is well, else the status line to record.
+std::string secureData(int control, const DataConnection& data) {
+    if (!link::isSecure(control)) return {};
+    tls::Failure f = link::secure(data.handle(), {}, control);
+    return f == tls::Failure::None ? std::string() : std::string(tls::failureLine(f));
+}
+
+}  // namespace
+
 void FTPSETTYPE(int handle, bool ascii) {
     command(handle, ascii ? "TYPE A" : "TYPE I");
     FTPSETSTATUS(oneLine(handle));
@@ -304,9 +431,10 @@ void FTPSETTYPE(int handle, bool ascii) {
 
 int FTPPASSIVE(int handle, std::string_view host) {
     command(handle, "PASV");
+    Reply reply(handle);
     std::string line;
     for (;;) {
-        line = oneLine(handle);
+        line = reply.text();
         if (line.empty()) return -1;
         if (FTPREPLYCODE(line) == 227) break;
         if (isRefusal(line)) {
@@ -319,29 +447,57 @@ int FTPPASSIVE(int handle, std::string_view host) {
     return d.error ? -1 : d.handle;
 }
 
-std::vector<std::string> FTPLIST(int handle, std::string_view host) {
-    std::vector<std::string> lines;
-    int data = FTPPASSIVE(handle, host);
-    if (data == -1) return lines;
+Listing FTPLIST(int handle, std::string_view host) {
+    Listing out;
+    DataConnection data(FTPPASSIVE(handle, host));
+    if (data.failed()) return out;
     FTPSETTYPE(handle, true);
     bool ok = command(handle, "LIST");
-    link::Read first = ok ? link::readLine(handle) : link::Read{{}, true};
+    link::Read first = ok ? Reply(handle).line() : link::Read{{}, true};
     if (!first.failed && isRefusal(first.text)) {
         // Refused: no listing will come over the data connection.
-        link::close(data);
+        data.close();
         FTPSETSTATUS(first.text);
-        return lines;
+        return out;
     }
     ok = ok && !first.failed;
-    while (ok) {
-        link::Read r = link::readLine(data);
-        if (r.failed || trimSpaces(r.text).empty()) break;
-        if (!isDotEntry(r.text)) lines.push_back(std::move(r.text));
+    if (ok) {
+        if (std::string why = secureData(handle, data); !why.empty()) {
+            data.close();
+            drainCompletion(handle, FTPREPLYCODE(first.text));
+            FTPSETSTATUS(why);
+            return out;
+        }
     }
-    std::string done = oneLine(handle);
-    link::close(data);
+    ListingBound bound;
+    while (ok) {
+        link::Read r = link::readLine(data.handle());
+        if (r.failed || trimSpaces(r.text).empty()) break;
+        if (!bound.take(r.text.size())) {
+            out.tooLong = true;
+            break;
+        }
+        if (isDotEntry(r.text)) continue;
+        try {
+            out.lines.push_back(std::move(r.text));
+        } catch (const std::bad_alloc&) {
+            out.tooLong = true;  // no memory for more: as a listing past the bound
+            break;
+        }
+    }
+    if (out.tooLong) {
+        // The server is still sending: the closed data connection ends its
+        // transfer, and its completion reply is read so that it answers no
+        // later command.
+        out.lines = {};
+        data.close();
+        (void)oneLine(handle);
+        FTPSETSTATUS(statusLine(0, "Listing too long"));
+        return out;
+    }
+    std::string done = afterData(handle, data);
     FTPSETSTATUS(done);
-    return lines;
+    return out;
 }
 
 // ---- transfers -------------------------------------------------------------------
@@ -376,14 +532,20 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
         return 0;
     }
     FTPSETTYPE(handle, mode == 1);
-    int data = FTPPASSIVE(handle, trimSpaces(host));
-    if (data == -1) return 0;
+    DataConnection data(FTPPASSIVE(handle, trimSpaces(host)));
+    if (data.failed()) return 0;
     command(handle, "STOR " + rp.name);
     std::string reply = oneLine(handle);
     int storCode = FTPREPLYCODE(reply);
     if (storCode < 100 || storCode > 299) {
-        link::close(data);
+        data.close();
         FTPSETSTATUS(reply);
+        return 0;
+    }
+    if (std::string why = secureData(handle, data); !why.empty()) {
+        data.close();
+        drainCompletion(handle, storCode);
+        FTPSETSTATUS(why);
         return 0;
     }
     const std::int64_t size = file.size();
@@ -404,14 +566,14 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
         const DWORD step = window > 0 ? kBlock : want;
         for (DWORD at = 0; at < want && !broken; at += step) {
             const DWORD n = std::min(step, want - at);
-            broken = !link::send(data, std::string_view(run.data() + at, n));
+            broken = !link::send(data.handle(), std::string_view(run.data() + at, n));
             if (broken) break;
             sent += n;
             // Only full blocks show progress; the last short one does not.
-            if (n == kBlock && window > 0) setProgress(reinterpret_cast<HWND>(window), uploadProgress(sent, size));
+            if (n == kBlock && window > 0) setProgress(vb::window(window), uploadProgress(sent, size));
         }
     }
-    link::close(data);
+    data.close();
     if (broken) {
         file.close();
         drainCompletion(handle, storCode);
@@ -420,11 +582,14 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
     }
     std::string done = oneLine(handle);
     file.close();
-    if (FTPREPLYCODE(done) == 226) {
+    const int doneCode = FTPREPLYCODE(done);
+    if (doneCode == 226) {
         FTPSETSTATUS(done);
         return 1;
     }
-    FTPSETSTATUS(statusLine(FTPREPLYCODE(done), "Unable to upload file."));
+    // No completion reply (the server went away or stayed silent): the server
+    // never confirmed the data.
+    FTPSETSTATUS(doneCode == 0 ? statusLine(0, "Transfer incomplete") : statusLine(doneCode, "Unable to upload file."));
     return 0;
 }
 
@@ -433,8 +598,8 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     std::string local = localName(localFile);
     RemotePath rp;
     if (!enterRemoteFolder(handle, remoteFile, rp)) return 0;
-    int data = FTPPASSIVE(handle, trimSpaces(host));
-    if (data == -1) return 0;
+    DataConnection data(FTPPASSIVE(handle, trimSpaces(host)));
+    if (data.failed()) return 0;
     FTPSETTYPE(handle, mode == 1);
 
     command(handle, "SIZE " + rp.name);
@@ -443,16 +608,18 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     std::string reply = oneLine(handle);
     int retrCode = FTPREPLYCODE(reply);
     if (retrCode > 299) {
-        link::close(data);
+        data.close();
         FTPSETSTATUS(reply);
         return 0;
     }
     auto giveUp = [&](const std::string& status) {
-        link::close(data);
+        data.close();
         drainCompletion(handle, retrCode);
         FTPSETSTATUS(status);
         return 0;
     };
+
+    if (std::string why = secureData(handle, data); !why.empty()) return giveUp(why);
 
     // The data goes into a new file beside the local one, which is replaced
     // only by a complete transfer: a failed download never costs the old file.
@@ -485,7 +652,7 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     std::int64_t received = 0, total = 0;
     bool writeFailed = false;
     for (;;) {
-        link::Read r = link::recv(data, kBlock);
+        link::Read r = link::recv(data.handle(), kBlock);
         if (r.text.empty()) break;
         if (!part.write(r.text.data(), static_cast<DWORD>(r.text.size()))) {
             writeFailed = true;
@@ -493,15 +660,14 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         }
         received += static_cast<std::int64_t>(r.text.size());
         total = std::min(received, size);
-        if (window != 0) setProgress(reinterpret_cast<HWND>(window), downloadProgress(total, size));
+        if (window != 0) setProgress(vb::window(window), downloadProgress(total, size));
     }
     if (writeFailed) {
         part.close();
         DeleteFileA(partName.c_str());
         return giveUp(statusLine(0, "Local File Write Error"));
     }
-    std::string done = oneLine(handle);
-    link::close(data);
+    std::string done = afterData(handle, data);
     part.close();
 
     int doneCode = FTPREPLYCODE(done);
@@ -520,7 +686,9 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         return 0;
     }
     DeleteFileA(partName.c_str());
-    FTPSETSTATUS(completed ? statusLine(0, "Transfer incomplete") : done);
+    // A completion that never came (the server died, or stayed silent) is an
+    // incomplete transfer too, not a reply of code 0.
+    FTPSETSTATUS(completed || doneCode == 0 ? statusLine(0, "Transfer incomplete") : done);
     return 0;
 }
 

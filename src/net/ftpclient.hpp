@@ -29,7 +29,13 @@ int rename(int handle, std::string_view oldName, std::string_view newName);
 
 void FTPSETTYPE(int handle, bool ascii);
 int FTPPASSIVE(int handle, std::string_view host);
-std::vector<std::string> FTPLIST(int handle, std::string_view host);
+// The lines of one LIST exchange. `tooLong`: the listing went past its bound
+// (ListingBound); the lines are then dropped and "000 Listing too long" recorded.
+struct Listing {
+    std::vector<std::string> lines;
+    bool tooLong = false;
+};
+Listing FTPLIST(int handle, std::string_view host);
 int FTPWALKPATH(int handle, std::string_view path);
 
 // Progress goes to this window's text when it is not 0 (upload: when above 0).

@@ -184,10 +184,36 @@ std::string downloadProgress(std::int64_t done, std::int64_t size) {
     return cut(std::to_string(done) + " von " + std::to_string(size), 200);
 }
 
+namespace {
+
+// Whether `text` begins with `prefix`, a to z compared as A to Z.
+bool startsWithFolded(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i], b = prefix[i];
+        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 HostPort splitHost(std::string_view host) {
+    HostPort hp;
+    if (startsWithFolded(host, "ftpes://")) {
+        hp.security = Security::Explicit;
+        host.remove_prefix(8);
+    } else if (startsWithFolded(host, "ftps://")) {
+        hp.security = Security::Implicit;
+        hp.port = 990;
+        host.remove_prefix(7);
+    }
     auto colon = host.find(':');
-    if (colon == std::string_view::npos) return {std::string(host), 21};
-    HostPort hp{std::string(host.substr(0, colon)), -1};
+    hp.name = std::string(host.substr(0, colon));
+    if (colon == std::string_view::npos) return hp;
+    hp.port = -1;
     std::string_view digits = host.substr(colon + 1);
     if (digits.empty() || digits.size() > 5) return hp;
     int port = 0;

@@ -62,6 +62,24 @@ std::string parseName(std::string_view line);
 // The entries for the directory itself and its parent, which no list shows.
 bool isDotEntry(std::string_view line);
 
+// The most one listing may bring: 64 MiB of line text (line ends not counted)
+// or 1,000,000 lines, whichever comes first. An endless data stream is cut
+// there instead of filling memory.
+class ListingBound {
+public:
+    static constexpr std::uint64_t kMaxBytes = 64ull << 20;
+    static constexpr std::uint64_t kMaxLines = 1000000;
+    // Counts one line of `bytes` bytes; false once the listing is past the bound.
+    bool take(std::size_t bytes) {
+        ++lines_;
+        bytes_ += bytes;
+        return lines_ <= kMaxLines && bytes_ <= kMaxBytes;
+    }
+
+private:
+    std::uint64_t lines_ = 0, bytes_ = 0;
+};
+
 // A listing line of a folder: first character "d" or "D".
 bool isFolderLine(std::string_view line);
 
@@ -87,11 +105,17 @@ bool hasLineBreak(std::string_view text);
 std::string uploadProgress(std::int64_t done, std::int64_t size);
 std::string downloadProgress(std::int64_t done, std::int64_t size);
 
-// A host as "name" or "name:port": the port is 21 without ":", and -1 when the
-// text after ":" is not a port number (1 to 65535).
+// How a connection to a host is protected: not at all, TLS asked for with
+// AUTH TLS after the greeting ("ftpes://"), or TLS from the first byte ("ftps://").
+enum class Security { Plain, Explicit, Implicit };
+
+// A host as "name" or "name:port", optionally after "ftpes://" or "ftps://"
+// (in any case): the port is 21 without ":" (990 after "ftps://"), and -1 when
+// the text after ":" is not a port number (1 to 65535).
 struct HostPort {
     std::string name;
     int port = 21;
+    Security security = Security::Plain;
 };
 HostPort splitHost(std::string_view host);
 

@@ -8,11 +8,13 @@
 // notes its error number for the calling thread (NETLASTERROR), 0 on success.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "net/netcore.hpp"
+#include "net/tlsrecord.hpp"
 
 namespace zl::net {
 
@@ -32,10 +34,22 @@ int NETACCEPT(int listener, int fresh);
 int NETOPENUDP(int handle, int port, int timeoutMs = kDefaultTimeout);
 
 // Sends all bytes on a TCP handle (an empty text makes one send of 0 bytes).
+// Every wait for the socket to take more lasts at most the connection's wait:
+// a peer that stops reading ends the send as a failure (error 24), not never.
 bool NETSEND(int handle, std::string_view bytes);
 
 // One line without CR and LF; "" when nothing came (see readLine).
 std::string NETREADLINE(int handle);
+
+// The end of a wait that several reads share (a reply of many lines).
+using Deadline = std::chrono::steady_clock::time_point;
+
+// The same, waiting for the socket no later than `until`: a wait cut short by
+// it ends as a time-out does.
+std::string NETREADLINE(int handle, Deadline until);
+
+// The connection's wait (58.6 s for 60000 ms) from now.
+Deadline deadlineAfter(int timeoutMs);
 
 // Up to n bytes (see receiveUpTo).
 std::string NETRECV(int handle, long n);
@@ -61,6 +75,18 @@ std::uint32_t NETRESOLVE(std::string_view host, int n);
 
 // The host name of an address; for address 0 the local computer's name.
 std::string NETHOSTNAME(std::uint32_t address);
+
+// Makes a TLS client handshake on an open TCP connection, the certificate
+// checked for `serverName`; from then on the connection's sends and reads go
+// through the session, and its close ends the session with a close notify.
+// With `sibling` (an open TLS connection to the same server) the session
+// offers to resume the sibling's and is checked for the sibling's name.
+// Failure::None on success; on failure the connection stays open, fit only
+// to be closed.
+tls::Failure NETSTARTTLS(int handle, std::string_view serverName, int sibling = 0);
+
+// True when the connection has a TLS session.
+bool NETISTLS(int handle);
 
 // The error number the calling thread's last layer operation noted (0: none).
 int NETLASTERROR();

@@ -12,6 +12,7 @@
 #include "frame/vb.hpp"
 #include "net/handles.hpp"
 #include "net/netlayer.hpp"
+#include "net/tls.hpp"
 
 namespace zl::net {
 namespace {
@@ -30,6 +31,7 @@ struct Connection {
     std::mutex reading;         // one reader of the buffer at a time
     RecvBuffer buffer;
     std::atomic<bool> endOfData{false};
+    std::unique_ptr<tls::Session> tls;  // set once a TLS handshake succeeded
 };
 
 // Each exit of a layer operation restores the library's FPU mode.
@@ -144,16 +146,30 @@ bool makeNonBlocking(SOCKET s) {
     return ioctlsocket(s, FIONBIO, &on) == 0;
 }
 
+// The wait left until a deadline, at most `limit`; zero once it has passed.
+timeval limitUntil(Deadline until, const timeval& limit) {
+    using namespace std::chrono;
+    const auto left = duration_cast<microseconds>(until - steady_clock::now()).count();
+    const long long whole = static_cast<long long>(limit.tv_sec) * 1000000 + limit.tv_usec;
+    const long long wait = std::clamp<long long>(left, 0, whole);
+    timeval tv;
+    tv.tv_sec = static_cast<long>(wait / 1000000);
+    tv.tv_usec = static_cast<long>(wait % 1000000);
+    return tv;
+}
+
 class SocketFeed final : public Feed {
 public:
-    explicit SocketFeed(const Connection& c) : socket_(c.socket), limit_(limitOf(c.timeoutMs)) {}
+    explicit SocketFeed(const Connection& c, const Deadline* until = nullptr)
+        : socket_(c.socket), limit_(limitOf(c.timeoutMs)), until_(until) {}
     long fetch(char* into, long capacity) override {
         for (bool waited = false;;) {
             int r = recv(socket_, into, static_cast<int>(capacity), 0);
             if (r != SOCKET_ERROR) return r;
             if (WSAGetLastError() != WSAEWOULDBLOCK) return -socketError();
             if (waited) return kTimedOutFetch;  // readable, yet nothing: as a time-out
-            int w = waitFor(socket_, false, &limit_);
+            timeval limit = until_ ? limitUntil(*until_, limit_) : limit_;
+            int w = waitFor(socket_, false, &limit);
             if (w == 0) return kTimedOutFetch;
             if (w < 0) return w;
             waited = true;
@@ -163,7 +179,101 @@ public:
 private:
     SOCKET socket_;
     timeval limit_;
+    const Deadline* until_;
 };
+
+// All of the bytes on the socket, each wait for room of at most the
+// connection's wait (error 24 when one passes): 0 or the error number.
+int sendAll(const Connection& c, std::string_view bytes) {
+    timeval limit = limitOf(c.timeoutMs);
+    int w = waitFor(c.socket, true, &limit);
+    if (w <= 0) return w == 0 ? kTimedOut : -w;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    do {
+        int chunk = static_cast<int>(std::min<std::size_t>(left, 1u << 30));
+        int sent = send(c.socket, p, chunk, 0);
+        if (sent == SOCKET_ERROR) {
+            // The socket is non-blocking: a full send buffer waits for room, at
+            // most one wait without progress, so a peer that never reads cannot
+            // hold the caller for ever.
+            if (WSAGetLastError() == WSAEWOULDBLOCK) {
+                int again = waitFor(c.socket, true, &limit);
+                if (again > 0) continue;
+                return again < 0 ? -again : kTimedOut;
+            }
+            return socketError();
+        }
+        p += sent;
+        left -= static_cast<std::size_t>(sent);
+    } while (left > 0);
+    return kOk;
+}
+
+// The socket as a TLS session sees it.
+class SocketWire final : public tls::Wire {
+public:
+    explicit SocketWire(const Connection& c) : c_(c) {}
+    long fetch(char* into, long capacity, long waitMs) override {
+        for (bool waited = false;;) {
+            int r = recv(c_.socket, into, static_cast<int>(capacity), 0);
+            if (r != SOCKET_ERROR) return r;
+            if (WSAGetLastError() != WSAEWOULDBLOCK) return -socketError();
+            if (waited) return Wire::kTimedOut;  // readable, yet nothing: as a time-out
+            timeval tv;
+            tv.tv_sec = waitMs / 1000;
+            tv.tv_usec = (waitMs % 1000) * 1000;
+            int w = waitFor(c_.socket, false, &tv);
+            if (w == 0) return Wire::kTimedOut;
+            if (w < 0) return w;
+            waited = true;
+        }
+    }
+    int put(std::string_view bytes) override { return sendAll(c_, bytes); }
+    void putAtOnce(std::string_view bytes) override {
+        send(c_.socket, bytes.data(), static_cast<int>(bytes.size()), 0);
+    }
+    long waitMs() const override {
+        WaitTime w = waitTime(c_.timeoutMs);
+        return w.sec * 1000 + w.usec / 1000;
+    }
+
+private:
+    const Connection& c_;
+};
+
+// Decrypted bytes for the line and byte-run readers.
+class TlsFeed final : public Feed {
+public:
+    TlsFeed(Connection& c, const Deadline* until) : session_(*c.tls), wire_(c), until_(until) {}
+    long fetch(char* into, long capacity) override {
+        long wait = wire_.waitMs();
+        if (until_) {
+            using namespace std::chrono;
+            const long long left = duration_cast<milliseconds>(*until_ - steady_clock::now()).count();
+            wait = static_cast<long>(std::clamp<long long>(left, 0, wait));
+        }
+        long got = session_.fetch(wire_, into, capacity, wait);
+        return got == tls::Wire::kTimedOut ? kTimedOutFetch : got;
+    }
+
+private:
+    tls::Session& session_;
+    SocketWire wire_;
+    const Deadline* until_;
+};
+
+// Runs a read with the connection's feed (the socket's, or the TLS session's),
+// waiting no later than `until` when one is given.
+template <class Read>
+auto withFeed(Connection& c, const Deadline* until, Read read) {
+    if (c.tls) {
+        TlsFeed feed(c, until);
+        return read(static_cast<Feed&>(feed));
+    }
+    SocketFeed feed(c, until);
+    return read(static_cast<Feed&>(feed));
+}
 
 // The steps of an open after start-up; on failure the socket is closed here.
 int openTcp(Connection& c, std::string_view host, int port, std::string_view service, bool listener) {
@@ -319,47 +429,41 @@ bool NETSEND(int handle, std::string_view bytes) {
         note(kSocketFailed);
         return false;
     }
-    timeval limit = limitOf(c->timeoutMs);
-    int w = waitFor(c->socket, true, &limit);
-    if (w <= 0) {
-        note(w == 0 ? kTimedOut : -w);
-        return false;
+    int error;
+    if (c->tls) {
+        SocketWire wire(*c);
+        error = c->tls->send(wire, bytes);
+    } else {
+        error = sendAll(*c, bytes);
     }
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    do {
-        int chunk = static_cast<int>(std::min<std::size_t>(left, 1u << 30));
-        int sent = send(c->socket, p, chunk, 0);
-        if (sent == SOCKET_ERROR) {
-            // The socket is non-blocking: a full send buffer waits as a
-            // blocking send would, without a limit.
-            if (WSAGetLastError() == WSAEWOULDBLOCK) {
-                int again = waitFor(c->socket, true, nullptr);
-                if (again > 0) continue;
-                note(again < 0 ? -again : kSocketFailed);
-                return false;
-            }
-            note(socketError());
-            return false;
-        }
-        p += sent;
-        left -= static_cast<std::size_t>(sent);
-    } while (left > 0);
-    return true;
+    if (error) note(error);
+    return error == kOk;
 }
 
-std::string NETREADLINE(int handle) {
+namespace {
+
+std::string readLineOn(int handle, const Deadline* until) {
     FpuRestore fpu;
     lastError = kOk;
     auto c = connection(handle, Kind::Tcp);
     if (!c) return {};
     std::lock_guard<std::mutex> g(c->reading);
     c->endOfData = false;
-    SocketFeed feed(*c);
-    ReadResult r = readLine(c->buffer, feed);
+    ReadResult r = withFeed(*c, until, [&](Feed& feed) { return readLine(c->buffer, feed); });
     if (r.endOfData) c->endOfData = true;
     if (r.error) note(r.error);
     return std::move(r.text);
+}
+
+}  // namespace
+
+std::string NETREADLINE(int handle) { return readLineOn(handle, nullptr); }
+
+std::string NETREADLINE(int handle, Deadline until) { return readLineOn(handle, &until); }
+
+Deadline deadlineAfter(int timeoutMs) {
+    WaitTime w = waitTime(timeoutMs);
+    return std::chrono::steady_clock::now() + std::chrono::seconds(w.sec) + std::chrono::microseconds(w.usec);
 }
 
 void NETRECV(int handle, long n, ByteRun& out) {
@@ -369,9 +473,8 @@ void NETRECV(int handle, long n, ByteRun& out) {
     auto c = connection(handle, Kind::Tcp);
     if (!c) return;
     std::lock_guard<std::mutex> g(c->reading);
-    SocketFeed feed(*c);
     bool end = false;
-    int error = receiveUpTo(c->buffer, feed, n, out, end);
+    int error = withFeed(*c, nullptr, [&](Feed& feed) { return receiveUpTo(c->buffer, feed, n, out, end); });
     if (end) c->endOfData = true;
     if (error) note(error);
 }
@@ -459,6 +562,10 @@ bool NETCLOSE(int handle, CloseKind kind) {
         return false;
     }
     auto c = std::static_pointer_cast<Connection>(e->record);
+    if (c->tls) {  // the peer learns that the session ended, not that it was cut
+        SocketWire wire(*c);
+        c->tls->close(wire);
+    }
     closesocket(c->socket);
     WSACleanup();
     return true;
@@ -492,6 +599,43 @@ std::string NETHOSTNAME(std::uint32_t address) {
     }
     WSACleanup();
     return name;
+}
+
+tls::Failure NETSTARTTLS(int handle, std::string_view serverName, int sibling) {
+    FpuRestore fpu;
+    lastError = kOk;
+    auto c = connection(handle, Kind::Tcp);
+    if (!c) return tls::Failure::Handshake;
+    std::shared_ptr<Connection> other;
+    if (sibling != 0) {
+        other = connection(sibling, Kind::Tcp);
+        if (!other || !other->tls) {
+            note(kWrongKind);
+            return tls::Failure::Handshake;
+        }
+    }
+    std::lock_guard<std::mutex> g(c->reading);
+    if (c->listener || c->tls) {
+        note(kWrongKind);
+        return tls::Failure::Handshake;
+    }
+    // Whatever already came after the last line read belongs to the handshake.
+    std::string held;
+    c->buffer.moveTo(held, c->buffer.held());
+    SocketWire wire(*c);
+    tls::Started s = tls::handshake(wire, held, serverName, other ? other->tls.get() : nullptr);
+    if (!s.session) {
+        note(kSocketFailed);
+        return s.failure;
+    }
+    c->tls = std::move(s.session);
+    return tls::Failure::None;
+}
+
+bool NETISTLS(int handle) {
+    auto e = handle < 0 ? std::nullopt : handles::find(handle);
+    if (!e || !e->record || e->kind != Kind::Tcp) return false;
+    return std::static_pointer_cast<Connection>(e->record)->tls != nullptr;
 }
 
 int NETLASTERROR() { return lastError; }

@@ -187,7 +187,11 @@ ZL_EXPORT void __stdcall ZLRECEIVECOM(vb::Long handle, vb::Long count, BSTR* rec
         if (!received) return;  // nowhere to put bytes: leave them waiting in the port
         std::string data;
         HANDLE port = portOf(handle);
-        if (port && count > 0) {
+        // A buffer above the top of a 32-bit process's address space, which
+        // Zorlit.DLL can never get, is refused by Zorlit64.DLL as well: it would be
+        // had there, and the read would wait for that many bytes.
+        constexpr vb::Long kLargestRead = 0x7FFEFFFF;
+        if (port && count > 0 && count <= kLargestRead) {
             try {
                 data.resize(static_cast<std::size_t>(count));
             } catch (...) {

@@ -52,8 +52,6 @@ std::string REGREAD(HKEY root, std::string_view subKey, std::string_view valueNa
     return zs::valueText(buffer.data(), size);
 }
 
-HKEY rootKey(vb::Long root) { return reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(root))); }
-
 // A folder from GetWindowsDirectoryA or GetSystemDirectoryA, ending in "\".
 // Should the folder not fit the usual 255 characters, it is asked for again
 // with room for all of it rather than cut; "" when Windows gives nothing.
@@ -154,9 +152,9 @@ ZL_EXPORT vb::Long __stdcall ZLACCESSINSTALLED(vb::Long version) {
     });
 }
 
-ZL_EXPORT BSTR __stdcall ZLGETREGVALUESTR(vb::Long root, const char* subKey, const char* valueName) {
+ZL_EXPORT BSTR __stdcall ZLGETREGVALUESTR(vb::LongPtr root, const char* subKey, const char* valueName) {
     return vb::guard<BSTR>(nullptr, [&] {
-        return vb::result(REGREAD(rootKey(root), zs::trimSpaces(vb::byval(subKey)), zs::trimSpaces(vb::byval(valueName))));
+        return vb::result(REGREAD(vb::registryKey(root), zs::trimSpaces(vb::byval(subKey)), zs::trimSpaces(vb::byval(valueName))));
     });
 }
 
@@ -186,11 +184,13 @@ ZL_EXPORT vb::Currency __stdcall ZLFREEMEM(vb::Long which) {
         MEMORYSTATUS m{};
         m.dwLength = sizeof m;
         GlobalMemoryStatus(&m);
-        const std::uint32_t figures[] = {
-            static_cast<std::uint32_t>(m.dwMemoryLoad),     static_cast<std::uint32_t>(m.dwTotalPhys),
-            static_cast<std::uint32_t>(m.dwAvailPhys),      static_cast<std::uint32_t>(m.dwTotalPageFile),
-            static_cast<std::uint32_t>(m.dwAvailPageFile),  static_cast<std::uint32_t>(m.dwTotalVirtual),
-            static_cast<std::uint32_t>(m.dwAvailVirtual)};
+        // The sizes are SIZE_T: 32 bits in Zorlit.DLL, the whole 64 in Zorlit64.DLL
+        // (a 64-bit process's virtual space alone is far above 4 GB).
+        const std::uint64_t figures[] = {
+            static_cast<std::uint32_t>(m.dwMemoryLoad),     static_cast<std::uint64_t>(m.dwTotalPhys),
+            static_cast<std::uint64_t>(m.dwAvailPhys),      static_cast<std::uint64_t>(m.dwTotalPageFile),
+            static_cast<std::uint64_t>(m.dwAvailPageFile),  static_cast<std::uint64_t>(m.dwTotalVirtual),
+            static_cast<std::uint64_t>(m.dwAvailVirtual)};
         // Currency holds the figure times 10000.
         return static_cast<vb::Currency>(figures[which - 1]) * 10000;
     });
@@ -203,7 +203,9 @@ ZL_EXPORT void __stdcall ZLSHELL(BSTR command, vb::Byte show) {
         const std::string_view given = vb::bytes(command);
         std::vector<char> line(given.begin(), given.end());
         line.push_back('\0');
+#if !defined(_WIN64)
         static_assert(sizeof(STARTUPINFOA) == 0x44);
+#endif
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -1,5 +1,5 @@
-// Processor identification: the CPUID readings, the clock measured against the
-// tick count, and one raw CPUID request for the caller. The record itself is
+// Processor identification: the CPUID readings, the clock measured over a wait
+// of the tick count, and one raw CPUID request for the caller. The record itself is
 // filled by cpuinfo.cpp.
 #include <windows.h>
 #include <cpuid.h>
@@ -16,8 +16,11 @@ namespace {
 namespace zs = zl::sysinfo;
 
 // CPUID exists when the ID flag (EFLAGS bit 21) can be flipped. EFLAGS is put
-// back as it was afterwards.
+// back as it was afterwards. Every x86-64 processor has it.
 bool hasCpuid() {
+#if defined(__x86_64__)
+    return true;
+#else
     std::uint32_t before, after;
     __asm__ __volatile__(
         "pushfl\n\t"
@@ -34,6 +37,7 @@ bool hasCpuid() {
         :
         : "cc", "memory");
     return ((before ^ after) & 0x200000) != 0;
+#endif
 }
 
 zs::Registers cpuid(std::uint32_t leaf) {
@@ -49,33 +53,45 @@ struct PriorityRestore {
     ~PriorityRestore() { SetPriorityClass(process, previous); }
 };
 
-// Time-stamp cycles over 100 ticks of GetTickCount (100 ms), at real-time
-// priority so the window is not stretched by other work; MHz, 0 when the tick
-// count or the priority cannot be had.
+// Time-stamp cycles over a wait of 100 ticks of GetTickCount (about 100 ms), at
+// real-time priority so the window is not stretched by other work. The wait is
+// timed with the performance counter: the tick count moves in coarse steps, and
+// taking its 100 ticks for 100 ms put the speed several percent off. MHz, 0 when
+// the tick count, the counter or the priority cannot be had.
 std::int32_t measureSpeedMHz() {
     HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
     if (!kernel) return 0;
     auto tickCount = reinterpret_cast<DWORD(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetTickCount")));
     if (!tickCount) return 0;
+    LARGE_INTEGER frequency;
+    if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return 0;
     HANDLE self = GetCurrentProcess();
     const DWORD previous = GetPriorityClass(self);
     if (previous == 0) return 0;
     if (!SetPriorityClass(self, REALTIME_PRIORITY_CLASS)) return 0;
-    std::uint64_t cycles = 0;
+    std::uint64_t cycles = 0, counts = 0;
     {
         PriorityRestore restore{self, previous};
         const DWORD last = tickCount();
         DWORD start;
         while ((start = tickCount()) == last) {
         }
+        LARGE_INTEGER t0, t1;
+        QueryPerformanceCounter(&t0);
         const std::uint64_t first = __rdtsc();
         // Unsigned difference: a tick count that wraps meanwhile still ends the wait.
         while (tickCount() - start < 100) {
         }
         cycles = __rdtsc() - first;
+        QueryPerformanceCounter(&t1);
+        counts = static_cast<std::uint64_t>(t1.QuadPart - t0.QuadPart);
     }
     vb::fpuReset();
-    return static_cast<std::int32_t>(cycles / 100000);
+    if (counts == 0) return 0;
+    // Cycles per microsecond, the remainder dropped.
+    const long double mhz = static_cast<long double>(cycles) * static_cast<long double>(frequency.QuadPart) /
+                            (static_cast<long double>(counts) * 1e6L);
+    return static_cast<std::int32_t>(mhz);
 }
 
 }  // namespace

@@ -27,34 +27,50 @@ bool openForLines(NumberedFile& f, const std::string& name) {
 
 // Reads the file's lines through a buffer: onLine(line, chunk) returns false to
 // stop; chunkDone() runs before the buffer is refilled and false from it stops.
-// False when a read fails.
-template <class F, class G>
-bool eachLine(NumberedFile& f, F&& onLine, G&& chunkDone) {
+// When reading ended at a Ctrl+Z, onTail(bytes) then gets every byte from the
+// Ctrl+Z to the end of the file, in pieces, and returns false to stop. False
+// when a read fails.
+template <class F, class G, class T>
+bool eachLine(NumberedFile& f, F&& onLine, G&& chunkDone, T&& onTail) {
     auto buf = std::make_unique<char[]>(zl::textfile::kReadBuffer);
     zl::LineReader reader;
-    std::string_view chunk;
+    std::string_view chunk, last;
+    bool stopped = false;
     auto on = [&](std::string_view line) { return onLine(line, chunk); };
     for (;;) {
         std::int64_t n = f.read(buf.get(), zl::textfile::kReadBuffer);
         if (n < 0) return false;
         if (n == 0) break;
-        chunk = std::string_view(buf.get(), static_cast<size_t>(n));
+        chunk = last = std::string_view(buf.get(), static_cast<size_t>(n));
         bool more = reader.feed(chunk, on);
-        if (!chunkDone() || !more) break;
+        if (!chunkDone()) stopped = true;
+        if (stopped || !more) break;
     }
     chunk = {};
+    stopped = stopped || reader.done();
     reader.finish(on);
-    return true;
+    if (stopped || !reader.endedAtCtrlZ()) return true;
+    if (!onTail(last.substr(reader.ctrlZAt()))) return true;
+    for (;;) {
+        std::int64_t n = f.read(buf.get(), zl::textfile::kReadBuffer);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!onTail(std::string_view(buf.get(), static_cast<size_t>(n)))) return true;
+    }
 }
 
+// Searches end at a Ctrl+Z: what follows it is never read.
 template <class F>
 bool eachLine(NumberedFile& f, F&& onLine) {
-    return eachLine(f, [&](std::string_view line, std::string_view) { return onLine(line); }, [] { return true; });
+    return eachLine(
+        f, [&](std::string_view line, std::string_view) { return onLine(line); }, [] { return true; },
+        [](std::string_view) { return false; });
 }
 
-// The kept lines go to a new file; the original is replaced only when all of
-// them are written, or deleted when none is left. Returns whether lines were
-// kept and written (kept), or the file was deleted (!kept).
+// The kept lines go to a new file, followed by every byte from the first Ctrl+Z
+// on, unchanged (the reading stops there, the file does not); the original is
+// replaced only when all of it is written, or deleted when nothing is left.
+// Returns whether it was rewritten or deleted (ok), and whether lines were kept.
 struct Outcome {
     bool ok = false;
     bool kept = false;
@@ -80,11 +96,16 @@ Outcome rewriteKeeping(const std::string& name, Keep&& keep) {
             if (out.endOfChunk()) return true;
             writeFailed = true;
             return false;
+        },
+        [&](std::string_view tail) {
+            if (out.raw(tail)) return true;
+            writeFailed = true;
+            return false;
         });
     in.close();
     if (!readOk || writeFailed) return {};
-    if (!out.any()) return {zl::textfile::deleteFile(name), false};
-    return {out.commit(), true};
+    if (out.empty()) return {zl::textfile::deleteFile(name), false};
+    return {out.commit(), out.any()};
 }
 
 }  // namespace
@@ -153,10 +174,10 @@ ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* sepa
         name.resize(std::strlen(name.c_str()));
         if (name.empty() || !zl::textfile::findsPlainFile(name)) return nullptr;
         const std::string_view what = vb::byref(search);
+        // Read only, sharing reading and writing: a log file that another program
+        // holds open for writing is scanned, not reported as "no occurrence".
         NumberedFile f;
-        if (!f.open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS) &&
-            !f.open(name, GENERIC_READ, 0, OPEN_ALWAYS))
-            return nullptr;
+        if (!f.open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING)) return nullptr;
         std::uint64_t size = 0;
         if (!f.size(size)) return nullptr;
         auto plan = zl::planBlocks(size, blockSize, what.size());

@@ -25,8 +25,14 @@ public:
 
     bool done() const { return done_; }
 
+    // Whether reading ended at a Ctrl+Z, and where it stands in the chunk fed
+    // last (the one that held it): a rewrite keeps the bytes from there on.
+    bool endedAtCtrlZ() const { return ended_; }
+    size_t ctrlZAt() const { return ctrlZAt_; }
+
 private:
     std::string pending_;   // start of a line that runs past the chunk
+    size_t ctrlZAt_ = 0;
     bool afterCR_ = false;  // the previous chunk ended in CR: a leading LF belongs to it
     bool ended_ = false;    // Ctrl+Z seen: what is pending is still the last line
     bool done_ = false;     // stopped by the caller
@@ -64,7 +70,8 @@ template <class F>
 bool LineReader::feed(std::string_view chunk, F&& onLine) {
     if (ended_ || done_) return false;
     if (const void* z = std::char_traits<char>::find(chunk.data(), chunk.size(), '\x1a')) {
-        chunk = chunk.substr(0, static_cast<size_t>(static_cast<const char*>(z) - chunk.data()));
+        ctrlZAt_ = static_cast<size_t>(static_cast<const char*>(z) - chunk.data());
+        chunk = chunk.substr(0, ctrlZAt_);
         ended_ = true;
     }
     size_t i = 0;

@@ -156,7 +156,7 @@ bool Rewrite::flushSpan() {
 
 bool Rewrite::line(std::string_view text, std::string_view chunk) {
     if (failed_) return false;
-    if (lines_ == 0 && !start()) {
+    if (!started_ && !(started_ = start())) {
         failed_ = true;
         return false;
     }
@@ -176,6 +176,18 @@ bool Rewrite::line(std::string_view text, std::string_view chunk) {
         return !failed_;
     }
     if (!flushSpan() || !put(text) || !put("\r\n")) failed_ = true;
+    return !failed_;
+}
+
+bool Rewrite::raw(std::string_view bytes) {
+    if (failed_) return false;
+    if (bytes.empty()) return true;
+    if (!started_ && !(started_ = start())) {
+        failed_ = true;
+        return false;
+    }
+    rawBytes_ = true;
+    if (!flushSpan() || !put(bytes)) failed_ = true;
     return !failed_;
 }
 

@@ -62,7 +62,11 @@ public:
     bool line(std::string_view text, std::string_view chunk = {});
     // The read buffer is about to be refilled: what still points into it is written.
     bool endOfChunk();
+    // Adds bytes unchanged after the lines (what follows a Ctrl+Z).
+    bool raw(std::string_view bytes);
     bool any() const { return lines_ > 0; }
+    // Nothing at all to write: no line and no raw bytes.
+    bool empty() const { return lines_ == 0 && !rawBytes_; }
     // Replaces the original with the new file; false (original unchanged) on any failure.
     bool commit();
 
@@ -81,6 +85,8 @@ private:
     const char* spanBegin_ = nullptr;  // kept lines with their CR LF, still in the read buffer
     const char* spanEnd_ = nullptr;
     std::uint64_t lines_ = 0;
+    bool rawBytes_ = false;
+    bool started_ = false;
     DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
     bool failed_ = false;
 };

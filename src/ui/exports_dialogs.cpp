@@ -29,12 +29,18 @@ static_assert(offsetof(FontChoice, Size) == 256 && offsetof(FontChoice, Color) =
 
 }  // namespace zl
 
+// The file dialogs' record without the fields Windows 2000 added (76 bytes in the
+// 32-bit build).
+constexpr DWORD fileDialogSize = offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR);
+
+#if !defined(_WIN64)
 // The system's record sizes as the callers of this library's era know them.
-static_assert(offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == 76);  // OPENFILENAME_SIZE_VERSION_400A
+static_assert(fileDialogSize == 76);  // OPENFILENAME_SIZE_VERSION_400A
 static_assert(sizeof(PRINTDLGA) == 66);
 static_assert(sizeof(PAGESETUPDLGA) == 84);
 static_assert(sizeof(CHOOSECOLORA) == 36);
 static_assert(sizeof(CHOOSEFONTA) == 60);
+#endif
 static_assert(sizeof(LOGFONTA) == 60);
 
 namespace {
@@ -62,7 +68,7 @@ Long fileDialog(FileDialog dialog, Long defaultFlags, bool saveFilter, const cha
     std::string extBuf = zl::fixedBuffer(vb::byval(defaultExt), 256);
 
     OPENFILENAMEA ofn{};
-    ofn.lStructSize = 76;  // without the fields Windows 2000 added
+    ofn.lStructSize = fileDialogSize;
     ofn.hwndOwner = GetActiveWindow();
     ofn.lpstrFilter = vb::byval(filter).empty() ? nullptr : filterText.data();
     ofn.nFilterIndex = 1;
@@ -97,7 +103,7 @@ ZL_EXPORT Long __stdcall ZLGETSAVEFILEDLG(const char* title, BSTR* fileName, con
     });
 }
 
-ZL_EXPORT Long __stdcall ZLGETPRINTERDLG(Long* flags, Long* dc, Integer* copies, Integer* fromPage, Integer* toPage,
+ZL_EXPORT Long __stdcall ZLGETPRINTERDLG(Long* flags, vb::LongPtr* dc, Integer* copies, Integer* fromPage, Integer* toPage,
                                         Integer minPage, Integer maxPage) {
     auto word = [](const Integer* v) { return v ? static_cast<std::uint16_t>(*v) : std::uint16_t{0}; };
     zl::PageRange pages = zl::clampPages(word(fromPage), word(toPage), static_cast<std::uint16_t>(minPage),
@@ -116,7 +122,7 @@ ZL_EXPORT Long __stdcall ZLGETPRINTERDLG(Long* flags, Long* dc, Integer* copies,
     BOOL ok = PrintDlgA(&pd);
     vb::fpuReset();
     if (!ok) return 0;
-    if (dc) *dc = static_cast<Long>(reinterpret_cast<std::uintptr_t>(pd.hDC));
+    if (dc) *dc = vb::longPtr(pd.hDC);
     if (copies) *copies = static_cast<Integer>(pd.nCopies);
     if (fromPage) *fromPage = static_cast<Integer>(pd.nFromPage);
     if (toPage) *toPage = static_cast<Integer>(pd.nToPage);

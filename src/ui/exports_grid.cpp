@@ -3,15 +3,16 @@
 #include "ui/grid_win.hpp"
 
 using vb::Long;
+using vb::LongPtr;
 using zl::grid::ListViewAction;
 using zl::grid::ListViewCell;
 using zl::grid::ListViewDef;
 
-ZL_EXPORT Long __stdcall ZLCREATELISTVIEW(ListViewDef* def) {
-    return vb::guard<Long>(0, [&]() -> Long { return def ? zl::grid::createGrid(*def) : 0; });
+ZL_EXPORT LongPtr __stdcall ZLCREATELISTVIEW(ListViewDef* def) {
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr { return def ? zl::grid::createGrid(*def) : 0; });
 }
 
-ZL_EXPORT void __stdcall ZLCLEARLISTVIEW(Long hGrid, unsigned char mode) {
+ZL_EXPORT void __stdcall ZLCLEARLISTVIEW(LongPtr hGrid, vb::Byte mode) {
     vb::guard([&] { zl::grid::clearGrid(hGrid, mode); });
 }
 
@@ -39,11 +40,11 @@ ZL_EXPORT void __stdcall ZLGETLISTVIEWCELL(ListViewCell* cell, Long* row, Long* 
     });
 }
 
-ZL_EXPORT void __stdcall ZLDELLISTVIEW(Long hGrid) {
+ZL_EXPORT void __stdcall ZLDELLISTVIEW(LongPtr hGrid) {
     vb::guard([&] { zl::grid::deleteGrid(hGrid); });
 }
 
-ZL_EXPORT void __stdcall ZLEDITLISTVIEWCELL(Long hGrid, Long row, Long col, Long useWindowText) {
+ZL_EXPORT void __stdcall ZLEDITLISTVIEWCELL(LongPtr hGrid, Long row, Long col, Long useWindowText) {
     vb::guard([&] { zl::grid::editCell(hGrid, row, col, useWindowText); });
 }
 
@@ -53,18 +54,18 @@ ZL_EXPORT void __stdcall ZLGETLISTVIEWACTION(ListViewAction* action) {
     });
 }
 
-ZL_EXPORT void __stdcall ZLGETLISTVIEWSELECT(SAFEARRAY** texts, Long hGrid) {
+ZL_EXPORT void __stdcall ZLGETLISTVIEWSELECT(SAFEARRAY** texts, LongPtr hGrid) {
     vb::guard([&] { zl::grid::selectedTexts(texts, hGrid); });
 }
 
-ZL_EXPORT void __stdcall ZLSETLISTVIEWFOCUS(Long hGrid) {
+ZL_EXPORT void __stdcall ZLSETLISTVIEWFOCUS(LongPtr hGrid) {
     vb::guard([&] { zl::grid::focusGrid(hGrid); });
 }
 
-ZL_EXPORT void __stdcall ZLLOADRECLISTVIEW(VARIANT* recordset, Long hGrid) {
+ZL_EXPORT void __stdcall ZLLOADRECLISTVIEW(VARIANT* recordset, LongPtr hGrid) {
     vb::guard([&] { zl::grid::loadRecordset(recordset, hGrid); });
 }
 
-ZL_EXPORT void __stdcall ZLLOADARRLISTVIEW(SAFEARRAY** arr, Long lastCol, Long lastRow, Long hGrid) {
+ZL_EXPORT void __stdcall ZLLOADARRLISTVIEW(SAFEARRAY** arr, Long lastCol, Long lastRow, LongPtr hGrid) {
     vb::guard([&] { zl::grid::loadArray(arr, lastCol, lastRow, hGrid); });
 }

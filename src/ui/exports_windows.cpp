@@ -14,13 +14,9 @@
 
 using vb::Integer;
 using vb::Long;
+using vb::LongPtr;
 
 namespace {
-
-template <class T>
-T as(Long v) {
-    return reinterpret_cast<T>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)));
-}
 
 // Each box owns copies of its texts: a second call must not free what the first
 // box's thread is about to show.
@@ -40,12 +36,12 @@ DWORD WINAPI messageBoxThread(LPVOID arg) {
 }
 
 // The progress bars' mover: the same operation.
-void moveWindow(Long window, Long x, Long y) { zl::progress::moveWindow(as<HWND>(window), x, y); }
+void moveWindow(LongPtr window, Long x, Long y) { zl::progress::moveWindow(vb::window(window), x, y); }
 
 }  // namespace
 
-ZL_EXPORT Long __stdcall ZLMSGBOX(BSTR* text, Long style, BSTR* title) {
-    return vb::guard<Long>(0, [&]() -> Long {
+ZL_EXPORT LongPtr __stdcall ZLMSGBOX(BSTR* text, Long style, BSTR* title) {
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr {
         auto box = std::make_unique<BoxRequest>();
         box->text = std::string(vb::byref(text));
         box->title = std::string(vb::byref(title));
@@ -55,13 +51,13 @@ ZL_EXPORT Long __stdcall ZLMSGBOX(BSTR* text, Long style, BSTR* title) {
         auto r = zl::winCall([&] { return CreateThread(nullptr, 0, messageBoxThread, box.get(), 0, nullptr); });
         if (!r.value) return 0;
         box.release();  // the thread owns it now
-        return static_cast<Long>(reinterpret_cast<std::uintptr_t>(r.value));
+        return vb::longPtr(r.value);
     });
 }
 
 ZL_EXPORT Long __stdcall ZLGETUSERACTION() { return zl::userAction(); }
 
-ZL_EXPORT Long __stdcall ZLGETVBADIALOG() { return static_cast<Long>(reinterpret_cast<std::uintptr_t>(GetActiveWindow())); }
+ZL_EXPORT LongPtr __stdcall ZLGETVBADIALOG() { return vb::longPtr(GetActiveWindow()); }
 
 ZL_EXPORT Long __stdcall ZLSCREENCHANGE(Integer width, Integer height) {
     if (width % 8 != 0 || height % 8 != 0) return 0;
@@ -76,25 +72,25 @@ ZL_EXPORT Long __stdcall ZLSCREENCHANGE(Integer width, Integer height) {
     return result;
 }
 
-ZL_EXPORT void __stdcall ZLMOVEWINDOW(Long window, Long x, Long y) { moveWindow(window, x, y); }
+ZL_EXPORT void __stdcall ZLMOVEWINDOW(LongPtr window, Long x, Long y) { moveWindow(window, x, y); }
 
-ZL_EXPORT void __stdcall ZLMAKEMDICLIENT(Long child, Long parent) {
-    SetParent(as<HWND>(child), as<HWND>(parent));
-    SetWindowLongA(as<HWND>(child), GWL_EXSTYLE, WS_EX_MDICHILD | WS_EX_WINDOWEDGE);
+ZL_EXPORT void __stdcall ZLMAKEMDICLIENT(LongPtr child, LongPtr parent) {
+    SetParent(vb::window(child), vb::window(parent));
+    SetWindowLongA(vb::window(child), GWL_EXSTYLE, WS_EX_MDICHILD | WS_EX_WINDOWEDGE);
     vb::fpuReset();
 }
 
-ZL_EXPORT void __stdcall ZLMAKECHILD(Long child, Long parent, Long x, Long y) {
-    SetParent(as<HWND>(child), as<HWND>(parent));
+ZL_EXPORT void __stdcall ZLMAKECHILD(LongPtr child, LongPtr parent, Long x, Long y) {
+    SetParent(vb::window(child), vb::window(parent));
     moveWindow(child, x, y);
 }
 
-ZL_EXPORT void __stdcall ZLGRADIENT(Long target, Long color1, Long color2, Long x, Long y, Long width, Long height,
+ZL_EXPORT void __stdcall ZLGRADIENT(LongPtr target, Long color1, Long color2, Long x, Long y, Long width, Long height,
                                    Long direction, Long mode) {
     vb::guard([&] {
         HDC dc = nullptr;
-        if (mode == 0) dc = GetDC(as<HWND>(target));
-        else if (mode == 1) dc = as<HDC>(target);
+        if (mode == 0) dc = GetDC(vb::window(target));
+        else if (mode == 1) dc = vb::deviceContext(target);
         if (!dc) return;
         const int depth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
         for (const zl::GradientFill& f : zl::gradientFills(depth, color1, color2, x, y, width, height, direction)) {
@@ -103,7 +99,7 @@ ZL_EXPORT void __stdcall ZLGRADIENT(Long target, Long color1, Long color2, Long 
             FillRect(dc, &r, brush);
             DeleteObject(brush);
         }
-        if (mode == 0) ReleaseDC(as<HWND>(target), dc);
+        if (mode == 0) ReleaseDC(vb::window(target), dc);
         vb::fpuReset();
     });
 }

@@ -24,9 +24,6 @@ namespace {
 
 // ---- handles and state ---------------------------------------------------------
 
-HWND asWindow(std::int32_t h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(h))); }
-std::int32_t asLong(HWND h) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(h)); }
-std::int32_t asLong(const void* p) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
 constexpr int kColumnLineBase = 50000;
 constexpr int kRowLineBase = 55000;
@@ -42,10 +39,11 @@ struct Selection {
 // selection per grid.
 struct Interaction {
     ListViewAction action{};
-    std::unordered_map<std::int32_t, Selection> selections;  // by hGrid
-    std::int32_t keyGrid = 0;  // the grid the user is in: created, clicked or focused last
+    std::unordered_map<Handle, Selection> selections;  // by hGrid
+    Handle keyGrid = 0;  // the grid the user is in: created, clicked or focused last
     std::size_t EditCell = 0;  // cell-table position of the cell being edited
-    std::int32_t editGrid = 0, editId = 0;  // that cell's keys, in case the table moved meanwhile
+    Handle editGrid = 0;  // that cell's keys, in case the table moved meanwhile
+    std::int32_t editId = 0;
     HWND editor = nullptr;
     bool enterTaken = false;  // the Enter that committed an edit, until it is let go
     std::int32_t ScrollPos = 0;
@@ -57,15 +55,20 @@ Interaction& state() {
     return s;
 }
 
-Selection& selection(std::int32_t hGrid) { return state().selections[hGrid]; }
+Selection& selection(Handle hGrid) { return state().selections[hGrid]; }
 
-const Selection* findSelection(std::int32_t hGrid) {
+const Selection* findSelection(Handle hGrid) {
     auto& all = state().selections;
     auto it = all.find(hGrid);
     return it == all.end() ? nullptr : &it->second;
 }
 
-void setAction(std::int32_t h, std::int32_t code, std::int32_t value) { state().action = {h, code, value}; }
+void setAction(Handle h, std::int32_t code, Handle value) {
+    ListViewAction& a = state().action;
+    a.hGrid = h;
+    a.Code = code;
+    a.Value = value;
+}
 
 // Colours of one child window: what WM_CTLCOLORSTATIC answers for it. The same
 // map finds a cell's window by its identifier without walking the children.
@@ -197,7 +200,7 @@ HWND makeCell(HWND grid, const ListViewCell& c, const char* text, DWORD style) {
 // so a cell is found from the grid's first one.
 class CellWriter {
 public:
-    explicit CellWriter(std::int32_t hGrid) : hGrid_(hGrid), grid_(asWindow(hGrid)) {
+    explicit CellWriter(Handle hGrid) : hGrid_(hGrid), grid_(vb::window(hGrid)) {
         first_ = tables().findCellById(hGrid, 1);
     }
     void write(int id, const std::string& text) {
@@ -214,7 +217,7 @@ private:
         std::size_t q = tables().findCellById(hGrid_, id);
         return q ? &cells[q - 1] : nullptr;
     }
-    std::int32_t hGrid_;
+    Handle hGrid_;
     HWND grid_;
     std::size_t first_ = 0;
 };
@@ -231,7 +234,7 @@ HWND lineWindow(HWND grid, int id, std::int32_t x, std::int32_t y, std::int32_t 
 
 void DRAWCOLUMNLINES(const ListViewDef& g) {
     if (g.VLines == 0 || g.Cols <= 0) return;
-    HWND grid = asWindow(g.hGrid);
+    HWND grid = vb::window(g.hGrid);
     units::Size size = units::measure(grid, grid);
     std::string_view widths = field(g.ColWidths), lines = field(g.ColLines);
     for (int q = 1; q <= g.Cols; ++q) {
@@ -244,7 +247,7 @@ void DRAWCOLUMNLINES(const ListViewDef& g) {
 
 void DRAWROWLINES(const ListViewDef& g) {
     if (g.HLines == 0 || g.Cols <= 0) return;
-    HWND grid = asWindow(g.hGrid);
+    HWND grid = vb::window(g.hGrid);
     units::Size size = units::measure(grid, grid);
     for (int i = 1; i <= g.Rows; ++i) {
         int id = kRowLineBase + i;
@@ -255,7 +258,7 @@ void DRAWROWLINES(const ListViewDef& g) {
     }
 }
 
-void drawLines(std::int32_t hGrid) {
+void drawLines(Handle hGrid) {
     if (ListViewDef* g = tables().findGrid(hGrid)) DRAWCOLUMNLINES(*g);
     if (ListViewDef* g = tables().findGrid(hGrid)) DRAWROWLINES(*g);
 }
@@ -397,7 +400,7 @@ std::optional<std::string> fieldText(int f) {
     return text;
 }
 
-std::size_t cellCount(std::int32_t hGrid) {
+std::size_t cellCount(Handle hGrid) {
     const auto& cells = tables().cells;
     return static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [&](const ListViewCell& c) { return c.hGrid == hGrid; }));
 }
@@ -405,7 +408,7 @@ std::size_t cellCount(std::int32_t hGrid) {
 // The data rows from record `top` on, the working recordset standing on it: one
 // MOVENEXT per row while a next record exists. Rows past the last record are
 // emptied; the recordset is never moved past it.
-void fillFromRecords(std::int32_t hGrid, std::int32_t top, std::int32_t records) {
+void fillFromRecords(Handle hGrid, std::int32_t top, std::int32_t records) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     DataArea area = dataArea(g->Cols, g->Rows, g->HeaderRow != 0);
@@ -433,7 +436,7 @@ bool slotExists(std::int32_t slot) { return slot > 0 && static_cast<std::size_t>
 
 Slot* slotOf(std::int32_t slot) { return slotExists(slot) ? &slots()[static_cast<std::size_t>(slot) - 1] : nullptr; }
 
-void RECORDSETREFILL(std::int32_t slot, std::int32_t top, std::int32_t hGrid) {
+void RECORDSETREFILL(std::int32_t slot, std::int32_t top, Handle hGrid) {
     Slot* s = slotOf(slot);
     if (!s) return;
     std::int32_t records = s->records;
@@ -480,7 +483,7 @@ private:
 
 void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redrawLines) {
     StringGrid arr(sa);
-    std::int32_t hGrid = g.hGrid;
+    Handle hGrid = g.hGrid;
     DataArea area = dataArea(g.Cols, g.Rows, g.HeaderRow != 0);
     ArrayFill fill = arrayFill(area, std::min<std::int64_t>(g.Cols, static_cast<std::int64_t>(cellCount(hGrid))), g.ArrLastCol,
                                g.ArrLastRow, top);
@@ -499,7 +502,7 @@ void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redr
 }
 
 void ARRAYREFILL(const ListViewDef& g, std::int32_t top) {
-    writeArray(g, reinterpret_cast<SAFEARRAY*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(g.ArrRef))), top, true);
+    writeArray(g, vb::arrayDescriptor(g.ArrRef), top, true);
 }
 
 // ---- the grid message handler ----------------------------------------------------
@@ -517,12 +520,12 @@ void selectColours(HWND grid, const ListViewCell& c, const ListViewDef& g) {
         setColours(item(grid, c.CtlId), grid, c.CtlId, c.BackColor, g.ForeColor, true);
 }
 
-void rebuildRowTexts(std::int32_t hGrid) {
+void rebuildRowTexts(Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     Selection& sel = selection(hGrid);
     sel.RowTexts.assign(static_cast<std::size_t>(std::max(g->Cols, 0)) + 1, std::string());
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     std::size_t k = 0;
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid || c.Row != sel.SelRow) continue;
@@ -533,7 +536,7 @@ void rebuildRowTexts(std::int32_t hGrid) {
 
 // Each grid restores and colours only its own rows: a selection in one grid
 // never touches another.
-void onClick(HWND h, std::int32_t hGrid, int id) {
+void onClick(HWND h, Handle hGrid, int id) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     state().keyGrid = hGrid;
@@ -556,7 +559,7 @@ void onClick(HWND h, std::int32_t hGrid, int id) {
     drawLines(hGrid);
 }
 
-void onCellCommand(HWND h, std::int32_t hGrid, int id, int notification) {
+void onCellCommand(HWND h, Handle hGrid, int id, int notification) {
     if (notification == STN_DBLCLK) {
         std::size_t pos = tables().findCellById(hGrid, id);
         if (pos) {
@@ -581,11 +584,11 @@ void closeEditor() {
     s.editor = nullptr;
 }
 
-void onEditChange(HWND h, std::int32_t hGrid, HWND edit) {
+void onEditChange(HWND h, Handle hGrid, HWND edit) {
     auto& s = state();
     s.changeText = windowText(edit);
     s.action.Code = 20;
-    s.action.Value = asLong(s.changeText.c_str());
+    s.action.Value = vb::longPtr(s.changeText.c_str());
     if (!keyDown(VK_RETURN)) return;
     s.commitText = windowText(edit);
     // Destroyed once its own notification has returned: the edit is still inside it.
@@ -603,13 +606,13 @@ void onEditChange(HWND h, std::int32_t hGrid, HWND edit) {
         ListViewCell& c = t.cellAt(pos);
         setField(c.Text, s.commitText);
         std::string shown = " " + s.commitText;
-        SetWindowTextA(item(asWindow(c.hGrid), c.CtlId), shown.c_str());
+        SetWindowTextA(item(vb::window(c.hGrid), c.CtlId), shown.c_str());
     }
     s.action.Code = 19;
-    s.action.Value = asLong(s.commitText.c_str());
+    s.action.Value = vb::longPtr(s.commitText.c_str());
 }
 
-void onScroll(HWND h, std::int32_t hGrid, WPARAM wp) {
+void onScroll(HWND h, Handle hGrid, WPARAM wp) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     // The first row stays on the data: 0 up to the last row's index.
@@ -639,7 +642,7 @@ void onScroll(HWND h, std::int32_t hGrid, WPARAM wp) {
 
 void scroll(HWND h, int code) { SendMessageA(h, WM_VSCROLL, MAKEWPARAM(code, 0), 0); }
 
-void clickRow(HWND h, std::int32_t hGrid, std::int32_t row) {
+void clickRow(HWND h, Handle hGrid, std::int32_t row) {
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid == hGrid && c.Row == row) {
             SendMessageA(item(h, c.CtlId), WM_LBUTTONDOWN, 0, 0);
@@ -653,13 +656,13 @@ void clickRow(HWND h, std::int32_t hGrid, std::int32_t row) {
 // keeps its popup style, so it or a sibling grid may be active itself: the
 // window that counts is the top-level one they share) and no editor is taking
 // the keys.
-bool readsKeys(HWND h, std::int32_t hGrid) {
+bool readsKeys(HWND h, Handle hGrid) {
     if (state().keyGrid != hGrid || editorOpen()) return false;
     HWND front = GetForegroundWindow();
     return front && GetAncestor(front, GA_ROOT) == GetAncestor(h, GA_ROOT);
 }
 
-void onTimer(HWND h, std::int32_t hGrid) {
+void onTimer(HWND h, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     auto& s = state();
@@ -720,7 +723,7 @@ void onTimer(HWND h, std::int32_t hGrid) {
 }
 
 INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    std::int32_t hGrid = asLong(h);
+    Handle hGrid = vb::longPtr(h);
     ListViewDef* g = tables().findGrid(hGrid);
     if (g) state().action.hGrid = hGrid;
     switch (msg) {
@@ -820,7 +823,7 @@ std::int32_t rowsInClient(HWND h, std::int32_t fontSize, std::int32_t step, std:
     return rows;
 }
 
-std::int32_t createGrid(const ListViewDef& def) {
+Handle createGrid(const ListViewDef& def) {
     ListViewDef g = def;
     // What loading and scrolling keep starts afresh: a record reused from another
     // grid, or holding garbage, would otherwise send the first scroll to a wild
@@ -838,8 +841,8 @@ std::int32_t createGrid(const ListViewDef& def) {
     auto border = borderStyle(g.Border);
     if (!border) return 0;
     DWORD vs = g.VScrollBar != 0 ? WS_VSCROLL : 0;
-    HWND owner = g.hParent != 0 ? asWindow(g.hParent) : GetDesktopWindow();
-    if (g.hParent == 0) g.hParent = asLong(owner);
+    HWND owner = g.hParent != 0 ? vb::window(g.hParent) : GetDesktopWindow();
+    if (g.hParent == 0) g.hParent = vb::longPtr(owner);
 
     units::DialogSpec form;
     form.style = border->style | vs | ((g.Left == -1 || g.Top == -1) ? units::kCenter : 0);
@@ -857,7 +860,7 @@ std::int32_t createGrid(const ListViewDef& def) {
     form.face = units::widen(face.substr(0, 31));
     HWND h = units::createDialog(form, owner, gridProc, 0);
     if (!h) return 0;
-    std::int32_t hGrid = asLong(h);
+    Handle hGrid = vb::longPtr(h);
     g.hGrid = hGrid;
 
     // A layout that cannot be held (more windows than the bound, an absurd Cols)
@@ -925,10 +928,10 @@ std::int32_t createGrid(const ListViewDef& def) {
     return hGrid;
 }
 
-void clearGrid(std::int32_t hGrid, std::uint8_t mode) {
+void clearGrid(Handle hGrid, std::uint8_t mode) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g || mode < 1 || mode > 3) return;
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid) continue;
         HWND w = item(grid, c.CtlId);
@@ -944,7 +947,7 @@ void setCell(const ListViewCell& cell, std::int32_t row, std::int32_t col) {
     DWORD style = cellStyle(cell.Align, cell.Style);
     mergeCell(t.cellAt(pos), cell);
     ListViewCell stored = t.cellAt(pos);
-    HWND grid = asWindow(stored.hGrid);
+    HWND grid = vb::window(stored.hGrid);
     if (HWND old = item(grid, stored.CtlId)) {
         forget(old);
         DestroyWindow(old);
@@ -989,10 +992,10 @@ void getCell(ListViewCell& cell, std::int32_t row, std::int32_t col) {
     }
 }
 
-void deleteGrid(std::int32_t hGrid) {
+void deleteGrid(Handle hGrid) {
     // Only a grid is ever destroyed: a handle that names none leaves windows and tables alone.
     if (!tables().findGrid(hGrid)) return;
-    HWND h = asWindow(hGrid);
+    HWND h = vb::window(hGrid);
     if (HWND owner = GetWindow(h, GW_OWNER)) EnableWindow(owner, TRUE);
     auto& s = state();
     if (s.editor && GetParent(s.editor) == h) s.editor = nullptr;  // goes with the grid
@@ -1005,7 +1008,7 @@ void deleteGrid(std::int32_t hGrid) {
 
 // ---- interaction ------------------------------------------------------------------
 
-void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText) {
+void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText) {
     auto& t = tables();
     std::size_t pos = t.findCell(hGrid, row, col);
     if (!pos) return;
@@ -1016,7 +1019,7 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
     s.EditCell = pos;
     s.editGrid = hGrid;
     s.editId = c.CtlId;
-    HWND grid = asWindow(hGrid);
+    HWND grid = vb::window(hGrid);
     HWND cellWindow = item(grid, c.CtlId);
     std::string current = windowText(cellWindow);
     int id = static_cast<int>(t.cells.size()) + 1;
@@ -1037,7 +1040,7 @@ void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32
 
 ListViewAction lastAction() { return state().action; }
 
-void selectedTexts(SAFEARRAY** texts, std::int32_t hGrid) {
+void selectedTexts(SAFEARRAY** texts, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     const Selection* sel = findSelection(hGrid);
     if (!g || !sel || sel->SelRow == 0) return;
@@ -1049,15 +1052,15 @@ void selectedTexts(SAFEARRAY** texts, std::int32_t hGrid) {
     for (std::int64_t k = first; k <= last; ++k) view.storeText(k, sel->RowTexts[static_cast<std::size_t>(k)]);
 }
 
-void focusGrid(std::int32_t hGrid) {
+void focusGrid(Handle hGrid) {
     if (!tables().findGrid(hGrid)) return;
     state().keyGrid = hGrid;
-    SetFocus(item(asWindow(hGrid), 1));
+    SetFocus(item(vb::window(hGrid), 1));
 }
 
 // ---- loading ------------------------------------------------------------------------
 
-void loadRecordset(VARIANT* recordset, std::int32_t hGrid) {
+void loadRecordset(VARIANT* recordset, Handle hGrid) {
     if (!tables().findGrid(hGrid)) return;
     IDispatch* source = dispatchOf(recordset);
     if (!source) return;  // not an object: nothing to load
@@ -1093,11 +1096,11 @@ void loadRecordset(VARIANT* recordset, std::int32_t hGrid) {
     fillFromRecords(hGrid, 0, std::max(n, 0));
 }
 
-void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, std::int32_t hGrid) {
+void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     SAFEARRAY* sa = vb::descriptor(arr);
-    g->ArrRef = asLong(sa);
+    g->ArrRef = vb::longPtr(sa);
     g->ArrLastCol = lastCol;
     g->ArrLastRow = lastRow;
     g->TotalRows = lastRow;

@@ -11,20 +11,20 @@
 
 namespace zl::grid {
 
-std::int32_t createGrid(const ListViewDef& def);
-void clearGrid(std::int32_t hGrid, std::uint8_t mode);
+Handle createGrid(const ListViewDef& def);
+void clearGrid(Handle hGrid, std::uint8_t mode);
 void setCell(const ListViewCell& cell, std::int32_t row, std::int32_t col);
 void setRow(const ListViewCell& cell, std::int32_t row);
 void setColumn(const ListViewCell& cell, std::int32_t col);
 void getCell(ListViewCell& cell, std::int32_t row, std::int32_t col);
-void deleteGrid(std::int32_t hGrid);
+void deleteGrid(Handle hGrid);
 
-void editCell(std::int32_t hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText);
+void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText);
 ListViewAction lastAction();
-void selectedTexts(SAFEARRAY** texts, std::int32_t hGrid);
-void focusGrid(std::int32_t hGrid);
+void selectedTexts(SAFEARRAY** texts, Handle hGrid);
+void focusGrid(Handle hGrid);
 
-void loadRecordset(VARIANT* recordset, std::int32_t hGrid);
-void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, std::int32_t hGrid);
+void loadRecordset(VARIANT* recordset, Handle hGrid);
+void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, Handle hGrid);
 
 }  // namespace zl::grid

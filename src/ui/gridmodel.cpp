@@ -15,25 +15,25 @@ Tables& tables() {
     return all;
 }
 
-ListViewDef* Tables::findGrid(std::int32_t hGrid) {
+ListViewDef* Tables::findGrid(Handle hGrid) {
     for (auto& g : grids)
         if (g.hGrid == hGrid) return &g;
     return nullptr;
 }
 
-std::size_t Tables::findCell(std::int32_t hGrid, std::int32_t row, std::int32_t col) const {
+std::size_t Tables::findCell(Handle hGrid, std::int32_t row, std::int32_t col) const {
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (cells[i].hGrid == hGrid && cells[i].Row == row && cells[i].Col == col) return i + 1;
     return 0;
 }
 
-std::size_t Tables::findCellById(std::int32_t hGrid, std::int32_t ctlId) const {
+std::size_t Tables::findCellById(Handle hGrid, std::int32_t ctlId) const {
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (cells[i].hGrid == hGrid && cells[i].CtlId == ctlId) return i + 1;
     return 0;
 }
 
-bool Tables::removeGrid(std::int32_t hGrid) {
+bool Tables::removeGrid(Handle hGrid) {
     auto g = std::find_if(grids.begin(), grids.end(), [&](const ListViewDef& d) { return d.hGrid == hGrid; });
     if (g == grids.end()) return false;
     grids.erase(g);

@@ -163,6 +163,31 @@ TEST(FtpListing, LineKindsAndOrder) {
     for (const auto& r : rows) EXPECT_EQ(listLess(r.a, r.b), r.less) << r.a << " < " << r.b;
 }
 
+// A listing may bring 1,000,000 lines or 64 MiB of text; the line or byte past
+// either is the first refused.
+TEST(FtpListing, BoundOnLinesAndText) {
+    ListingBound lines;
+    for (std::uint64_t i = 0; i < ListingBound::kMaxLines; ++i) ASSERT_TRUE(lines.take(1)) << i;
+    EXPECT_FALSE(lines.take(0));
+
+    struct Row {
+        std::vector<std::size_t> sizes;
+        bool last;  // what the last take answers
+    } rows[] = {
+        {{64u << 20}, true},
+        {{(64u << 20) + 1}, false},
+        {{32u << 20, 32u << 20}, true},
+        {{32u << 20, 32u << 20, 1}, false},
+        {{0}, true},
+    };
+    for (const auto& r : rows) {
+        ListingBound bytes;
+        bool answer = true;
+        for (std::size_t k : r.sizes) answer = bytes.take(k);
+        EXPECT_EQ(answer, r.last) << r.sizes.size() << " lines, last " << r.sizes.back();
+    }
+}
+
 TEST(FtpPaths, RemoteSplitAndWalk) {
     struct Row {
         const char* path;
@@ -199,21 +224,43 @@ TEST(FtpText, ArgumentsProgressAndTrimming) {
     EXPECT_EQ(trimSpaces("   "), "");
 }
 
-TEST(FtpText, HostWithPort) {
+TEST(FtpText, HostWithPortAndProtection) {
+    using S = Security;
     struct Row {
         const char* host;
         const char* name;
         int port;
+        Security security;
     } rows[] = {
-        {"ftp.example.com", "ftp.example.com", 21}, {"127.0.0.1:2121", "127.0.0.1", 2121},
-        {"h:1", "h", 1},       {"h:65535", "h", 65535},  {"h:65536", "h", -1}, {"h:0", "h", -1},
-        {"h:", "h", -1},       {"h:21x", "h", -1},       {"h:-5", "h", -1},    {"h:000021", "h", -1},
-        {":2121", "", 2121},   {"", "", 21},
+        {"ftp.example.com", "ftp.example.com", 21, S::Plain},
+        {"127.0.0.1:2121", "127.0.0.1", 2121, S::Plain},
+        {"h:1", "h", 1, S::Plain},
+        {"h:65535", "h", 65535, S::Plain},
+        {"h:65536", "h", -1, S::Plain},
+        {"h:0", "h", -1, S::Plain},
+        {"h:", "h", -1, S::Plain},
+        {"h:21x", "h", -1, S::Plain},
+        {"h:-5", "h", -1, S::Plain},
+        {"h:000021", "h", -1, S::Plain},
+        {":2121", "", 2121, S::Plain},
+        {"", "", 21, S::Plain},
+        {"ftpes://ftp.example.com", "ftp.example.com", 21, S::Explicit},
+        {"ftpes://localhost:2121", "localhost", 2121, S::Explicit},
+        {"FtPeS://h", "h", 21, S::Explicit},
+        {"ftps://ftp.example.com", "ftp.example.com", 990, S::Implicit},
+        {"FTPS://h:2990", "h", 2990, S::Implicit},
+        {"ftps://h:0", "h", -1, S::Implicit},
+        {"ftps://", "", 990, S::Implicit},
+        // Only the two prefixes, whole, at the very start.
+        {"ftp://h", "ftp", -1, S::Plain},
+        {" ftps://h", " ftps", -1, S::Plain},
+        {"ftps:/h", "ftps", -1, S::Plain},
+        {"ftpes:h", "ftpes", -1, S::Plain},
     };
     for (const auto& r : rows) {
         HostPort hp = splitHost(r.host);
         EXPECT_EQ(hp.name, r.name) << r.host;
         EXPECT_EQ(hp.port, r.port) << r.host;
+        EXPECT_EQ(hp.security, r.security) << r.host;
     }
 }
-

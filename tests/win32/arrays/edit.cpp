@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -99,25 +101,25 @@ TEST(Edit, UndimensionedOrWrongTypeIsLeftAlone) {
 
 // A signalling NaN is stored with its exact bits, not quietened by an FPU load.
 TEST(Edit, SignallingNaNsKeepTheirBits) {
-    auto insS = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint32_t)>(
+    auto insS = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, vbt::SingleArg)>(
         fn<void(SAFEARRAY**, int, int, float)>("ZLINSERTINARRAYS"));
-    auto delS = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint32_t)>(
+    auto delS = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, vbt::SingleArg)>(
         fn<void(SAFEARRAY**, int, int, float)>("ZLDELETEINARRAYS"));
-    auto insD = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint64_t)>(
+    auto insD = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, vbt::DoubleArg)>(
         fn<void(SAFEARRAY**, int, int, double)>("ZLINSERTINARRAYD"));
-    auto delD = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, std::uint64_t)>(
+    auto delD = reinterpret_cast<void(__stdcall*)(SAFEARRAY**, int, int, vbt::DoubleArg)>(
         fn<void(SAFEARRAY**, int, int, double)>("ZLDELETEINARRAYD"));
     const std::uint32_t s1 = 0x7F800001u, s2 = 0xFFA00000u;
     const std::uint64_t d1 = 0x7FF0000000000001ull, d2 = 0xFFF4000000000000ull;
     Array<std::uint32_t> s(VT_R4, {s2, 1, 2}, 0);
-    insS(s.ref(), 0, 0, s1);  // s2 moves up one
+    insS(s.ref(), 0, 0, std::bit_cast<vbt::SingleArg>(s1));  // s2 moves up one
     EXPECT_EQ(s.values(), (std::vector<std::uint32_t>{s1, s2, 1}));
-    delS(s.ref(), 0, 0, s2);  // s2 moves down, s2 fills the end
+    delS(s.ref(), 0, 0, std::bit_cast<vbt::SingleArg>(s2));  // s2 moves down, s2 fills the end
     EXPECT_EQ(s.values(), (std::vector<std::uint32_t>{s2, 1, s2}));
     Array<std::uint64_t> d(VT_R8, {d2, 1, 2}, 0);
-    insD(d.ref(), 0, 0, d1);
+    insD(d.ref(), 0, 0, std::bit_cast<vbt::DoubleArg>(d1));
     EXPECT_EQ(d.values(), (std::vector<std::uint64_t>{d1, d2, 1}));
-    delD(d.ref(), 0, 0, d2);
+    delD(d.ref(), 0, 0, std::bit_cast<vbt::DoubleArg>(d2));
     EXPECT_EQ(d.values(), (std::vector<std::uint64_t>{d2, 1, d2}));
 }
 

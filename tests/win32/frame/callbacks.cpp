@@ -10,11 +10,8 @@ using namespace vbt;
 
 namespace {
 
-struct MessageInfo {
-    int window, message, wParam, lParam;
-};
-
-int asLong(const void* p) { return static_cast<int>(reinterpret_cast<uintptr_t>(p)); }
+// The window's procedure as the pointer-sized value the library saves and returns.
+LongPtr procOf(HWND w) { return GetWindowLongPtrA(w, GWLP_WNDPROC); }
 
 LRESULT CALLBACK plainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_USER + 7) return 4242;  // the window's own answer must still come through
@@ -45,81 +42,87 @@ void __stdcall comProc() {
 }  // namespace
 
 TEST(Callbacks, NothingWatchedYet) {
-    auto end = fn<int(int)>("ZLENDCALLBACK");
+    auto end = fn<LongPtr(LongPtr)>("ZLENDCALLBACK");
     auto result = fn<int(MessageInfo*)>("ZLRESULTCALLBACK");
-    MessageInfo info{1, 2, 3, 4};
+    MessageInfo info{};
+    info.Window = 1;
+    info.Message = 2;
+    info.WParam = 3;
+    info.LParam = 4;
     EXPECT_EQ(result(&info), 0);
-    EXPECT_EQ(info.window | info.message | info.wParam | info.lParam, 0);
+    EXPECT_EQ(info.Window | info.Message | info.WParam | info.LParam, 0);
     HWND w = makeWindow();
-    WNDPROC before = reinterpret_cast<WNDPROC>(GetWindowLongA(w, GWL_WNDPROC));
-    EXPECT_EQ(end(asLong(w)), 0);
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(w, GWL_WNDPROC)), before);
+    const LongPtr before = procOf(w);
+    EXPECT_EQ(end(ptr(w)), 0);
+    EXPECT_EQ(procOf(w), before);
     DestroyWindow(w);
 }
 
 TEST(Callbacks, SubclassRoundTripOnARealWindow) {
-    auto start = fn<int(int)>("ZLSTARTCALLBACK");
-    auto end = fn<int(int)>("ZLENDCALLBACK");
+    auto start = fn<LongPtr(LongPtr)>("ZLSTARTCALLBACK");
+    auto end = fn<LongPtr(LongPtr)>("ZLENDCALLBACK");
     auto result = fn<int(MessageInfo*)>("ZLRESULTCALLBACK");
     HWND w = makeWindow();
     ASSERT_NE(w, nullptr);
-    const int original = GetWindowLongA(w, GWL_WNDPROC);
-    const int first = start(asLong(w));
+    const LongPtr original = procOf(w);
+    const LongPtr first = start(ptr(w));
     EXPECT_EQ(first, original);
-    const int ours = GetWindowLongA(w, GWL_WNDPROC);
+    const LongPtr ours = procOf(w);
     EXPECT_NE(ours, original);
     // Watching the same window again keeps the procedure saved first.
-    EXPECT_EQ(start(asLong(w)), original);
-    EXPECT_EQ(SendMessageA(w, WM_USER + 7, 11, 22), 4242);  // passed on, answered by the window
+    EXPECT_EQ(start(ptr(w)), original);
+    // Message parameters arrive whole: in 64 bits, beyond what a Long holds.
+    const LongPtr wide = sizeof(LongPtr) == 8 ? static_cast<LongPtr>(0x123456789ABCLL) : 22;
+    EXPECT_EQ(SendMessageA(w, WM_USER + 7, 11, wide), 4242);  // passed on, answered by the window
     MessageInfo info{};
     result(&info);
-    EXPECT_EQ(info.window, asLong(w));
-    EXPECT_EQ(info.message, WM_USER + 7);
-    EXPECT_EQ(info.wParam, 11);
-    EXPECT_EQ(info.lParam, 22);
+    EXPECT_EQ(info.Window, ptr(w));
+    EXPECT_EQ(info.Message, WM_USER + 7);
+    EXPECT_EQ(info.WParam, 11);
+    EXPECT_EQ(info.LParam, wide);
     MessageInfo again{};
     result(&again);
-    EXPECT_EQ(again.message, WM_USER + 7);  // not cleared by reading
+    EXPECT_EQ(again.Message, WM_USER + 7);  // not cleared by reading
     // Ending the watch on a window that is not watched changes nothing there.
     HWND other = makeWindow();
-    const int otherProc = GetWindowLongA(other, GWL_WNDPROC);
-    EXPECT_EQ(end(asLong(other)), 0);
-    EXPECT_EQ(GetWindowLongA(other, GWL_WNDPROC), otherProc);
+    const LongPtr otherProc = procOf(other);
+    EXPECT_EQ(end(ptr(other)), 0);
+    EXPECT_EQ(procOf(other), otherProc);
     DestroyWindow(other);
-    EXPECT_EQ(GetWindowLongA(w, GWL_WNDPROC), ours);
-    EXPECT_EQ(end(asLong(w)), ours);
-    EXPECT_EQ(GetWindowLongA(w, GWL_WNDPROC), original);
+    EXPECT_EQ(procOf(w), ours);
+    EXPECT_EQ(end(ptr(w)), ours);
+    EXPECT_EQ(procOf(w), original);
     EXPECT_EQ(SendMessageA(w, WM_USER + 7, 0, 0), 4242);
     DestroyWindow(w);
     EXPECT_EQ(start(0), 0);  // not a window
 }
 
 TEST(Threads, SuspendedThreadResumedAndItsExitCode) {
-    auto call = fn<int(int, unsigned char)>("ZLCALLTHREAD");
-    auto control = fn<int(int, unsigned char)>("ZLCONTROLTHREAD");
+    auto call = fn<LongPtr(LongPtr, unsigned char)>("ZLCALLTHREAD");
+    auto control = fn<int(LongPtr, unsigned char)>("ZLCONTROLTHREAD");
     ran = 0;
-    int h = call(asLong(reinterpret_cast<void*>(&threadProc)), 1);
+    LongPtr h = call(ptr(&threadProc), 1);
     ASSERT_NE(h, 0);
     Sleep(50);
     EXPECT_EQ(ran.load(), 0);  // created suspended
     EXPECT_EQ(control(h, 3), 259);  // STILL_ACTIVE
     EXPECT_EQ(control(h, 2), 1);    // previous suspend count
-    WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h)), 5000);
+    WaitForSingleObject(at(h), 5000);
     EXPECT_EQ(ran.load(), 1);
     EXPECT_EQ(control(h, 3), 0);
     EXPECT_EQ(control(h, 9), 0);
     EXPECT_EQ(control(h, 0), -1);
 
-    EXPECT_EQ(call(asLong(reinterpret_cast<void*>(&threadProc)), 2), 0);
+    EXPECT_EQ(call(ptr(&threadProc), 2), 0);
     EXPECT_EQ(call(0, 0), 0);
-    int h2 = call(asLong(reinterpret_cast<void*>(&threadProc)), 0);
+    LongPtr h2 = call(ptr(&threadProc), 0);
     ASSERT_NE(h2, 0);
-    WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h2)), 5000);
+    WaitForSingleObject(at(h2), 5000);
     EXPECT_EQ(ran.load(), 2);
     EXPECT_EQ(control(h2, 0), -1);
-    int h3 = call(asLong(reinterpret_cast<void*>(&comProc)), 0);
+    LongPtr h3 = call(ptr(&comProc), 0);
     ASSERT_NE(h3, 0);
-    WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h3)), 5000);
+    WaitForSingleObject(at(h3), 5000);
     EXPECT_EQ(comState.load(), S_FALSE);  // the thread runs with COM already initialised
     EXPECT_EQ(control(h3, 0), -1);
     EXPECT_EQ(control(0, 1), -1);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <string>
 
@@ -46,7 +47,7 @@ TEST(Frame, VersionResource) {
         const char* key;
         const char* value;
     } strings[] = {{"FileVersion", "2.1"},       {"ProductVersion", "2.1"},        {"InternalName", "Zorlit"},
-                   {"OriginalFilename", "Zorlit.DLL"}, {"ProductName", "Zorlit"}};
+                   {"OriginalFilename", kDll}, {"ProductName", "Zorlit"}};
     for (auto& s : strings) {
         char* v = nullptr;
         std::string q = std::string("\\StringFileInfo\\040904E4\\") + s.key;
@@ -61,8 +62,8 @@ TEST(Frame, StringConventions) {
     BSTR b = bins(0);
     EXPECT_EQ(SysStringByteLen(b), 32u);
     SysFreeString(b);
-    auto peeks = fn<BSTR(int*, int)>("ZLPEEKS");
-    int a = 0;
+    auto peeks = fn<BSTR(LongPtr*, int)>("ZLPEEKS");
+    LongPtr a = 0;
     EXPECT_EQ(peeks(&a, 0), nullptr);
     auto rotate = fn<void(BSTR*, int*, unsigned char)>("ZLROTATE");
     VbString withZero(std::string("LEFT\0X", 6));  // ByRef: all 6 bytes count, so no match
@@ -84,6 +85,7 @@ unsigned short controlWord() {
 void setControlWord(unsigned short cw) { __asm__ __volatile__("fldcw %0" : : "m"(cw)); }
 }  // namespace
 
+#if !defined(_WIN64)
 // Extended precision, round to nearest, exceptions masked: set when the library is
 // loaded and again after the Windows calls of an export.
 TEST(Frame, FloatingPointControlWordAtLoadAndAfterWindowsCalls) {
@@ -102,7 +104,35 @@ TEST(Frame, FloatingPointControlWordAtLoadAndAfterWindowsCalls) {
     DeleteFileA(copy.c_str());
 
     setControlWord(0x027F);
-    fn<void(int, int, int)>("ZLMOVEWINDOW")(0, 1, 1);
+    fn<void(LongPtr, int, int)>("ZLMOVEWINDOW")(0, 1, 1);
     EXPECT_EQ(controlWord(), 0x133F);
     setControlWord(original);
 }
+#else
+namespace {
+unsigned mxcsr() { return _mm_getcsr(); }
+}  // namespace
+
+// The x87 rule belongs to the 32-bit build: the 64-bit DLL leaves the caller's
+// floating-point state (SSE and x87 alike) as it found it, at load and after calls.
+TEST(Frame, FloatingPointStateLeftAloneIn64Bits) {
+    setControlWord(0x027F);  // the x64 default: double precision
+    const unsigned short cw = controlWord();
+    const unsigned csr = mxcsr();
+    char path[MAX_PATH], dir[MAX_PATH];
+    GetModuleFileNameA(dll(), path, MAX_PATH);
+    GetTempPathA(MAX_PATH, dir);
+    const std::string copy = std::string(dir) + "ZorlitFpuCopy64.dll";  // a second copy, so its attach runs here
+    ASSERT_TRUE(CopyFileA(path, copy.c_str(), FALSE));
+    HMODULE second = LoadLibraryA(copy.c_str());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(controlWord(), cw);
+    EXPECT_EQ(mxcsr(), csr);
+    FreeLibrary(second);
+    DeleteFileA(copy.c_str());
+    fn<void(LongPtr, int, int)>("ZLMOVEWINDOW")(0, 1, 1);
+    take(fn<BSTR(int)>("ZLBINS")(5));
+    EXPECT_EQ(controlWord(), cw);
+    EXPECT_EQ(mxcsr(), csr);
+}
+#endif

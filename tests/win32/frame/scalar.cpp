@@ -34,12 +34,12 @@ TEST(Scalar, ReadsOnlyTheLowPartOfIntegerAndByteSlots) {
 TEST(Scalar, ResultsFillAllOfEax) {
     auto loint = reinterpret_cast<int(__stdcall*)(int)>(fn<short(int)>("ZLLOINT"));
     auto hibyte = reinterpret_cast<int(__stdcall*)(int)>(fn<short(short)>("ZLHIBYTE"));
-    auto peek = reinterpret_cast<int(__stdcall*)(int)>(fn<unsigned char(int)>("ZLPEEK"));
+    auto peek = reinterpret_cast<int(__stdcall*)(LongPtr)>(fn<unsigned char(LongPtr)>("ZLPEEK"));
     EXPECT_EQ(loint(65535), -1);
     EXPECT_EQ(loint(0x7FFF), 0x7FFF);
     EXPECT_EQ(hibyte(-1), 255);
     unsigned char b = 0xF0;
-    EXPECT_EQ(peek(static_cast<int>(reinterpret_cast<uintptr_t>(&b))), 0xF0);
+    EXPECT_EQ(peek(ptr(&b)), 0xF0);
 }
 
 TEST(Scalar, BytesWordsAndBits) {
@@ -157,7 +157,7 @@ TEST(Scalar, IncrementDecrementWrap) {
 }
 
 TEST(Scalar, SwapsExchangeContents) {
-    auto swaps = fn<void(BSTR*, BSTR*)>("ZLSWAPS");
+    auto swaps = fn<void(BSTR*, BSTR*)>("ZLSWAPS");  // the whole handles, 8 bytes in 64 bits
     auto swapn = fn<void(int*, int*)>("ZLSWAPN");
     auto swapf = fn<void(double*, double*)>("ZLSWAPF");
     VbString a("first"), b("second");
@@ -176,17 +176,17 @@ TEST(Scalar, SwapsExchangeContents) {
 }
 
 TEST(Scalar, PeekPokeAndMemoryBlock) {
-    auto poke = fn<void(int, unsigned char)>("ZLPOKE");
-    auto pokei = fn<void(int, short)>("ZLPOKEI");
-    auto pokel = fn<void(int, int)>("ZLPOKEL");
-    auto peek = fn<unsigned char(int)>("ZLPEEK");
-    auto peeki = fn<short(int)>("ZLPEEKI");
-    auto peekl = fn<int(int)>("ZLPEEKL");
-    auto peeks = fn<BSTR(int*, int)>("ZLPEEKS");
-    auto peekstr = fn<BSTR(int*, int)>("ZLPEEKSTR");
-    auto pokes = fn<void(int*, BSTR*)>("ZLPOKES");
+    auto poke = fn<void(LongPtr, unsigned char)>("ZLPOKE");
+    auto pokei = fn<void(LongPtr, short)>("ZLPOKEI");
+    auto pokel = fn<void(LongPtr, int)>("ZLPOKEL");
+    auto peek = fn<unsigned char(LongPtr)>("ZLPEEK");
+    auto peeki = fn<short(LongPtr)>("ZLPEEKI");
+    auto peekl = fn<int(LongPtr)>("ZLPEEKL");
+    auto peeks = fn<BSTR(LongPtr*, int)>("ZLPEEKS");
+    auto peekstr = fn<BSTR(LongPtr*, int)>("ZLPEEKSTR");
+    auto pokes = fn<void(LongPtr*, BSTR*)>("ZLPOKES");
     unsigned char mem[16] = {};
-    int a = static_cast<int>(reinterpret_cast<uintptr_t>(mem));
+    LongPtr a = ptr(mem);
     pokei(a, -2);
     EXPECT_EQ(peeki(a), -2);
     EXPECT_EQ(mem[0], 0xFE);
@@ -209,30 +209,51 @@ TEST(Scalar, PeekPokeAndMemoryBlock) {
     pokes(&a, empty.ref());
     EXPECT_EQ(mem[0], 'x');
 
-    struct Block {
-        int size, handle, pointer;
+    auto lock = fn<void(MemoryBlock*)>("ZLLOCKMEMORY");
+    auto unlock = fn<void(MemoryBlock*)>("ZLUNLOCKMEMORY");
+    auto block = [](std::int32_t size, LongPtr handle, LongPtr pointer) {
+        MemoryBlock b{};
+        b.Size = size;
+        b.Handle = handle;
+        b.Pointer = pointer;
+        return b;
     };
-    auto lock = fn<void(Block*)>("ZLLOCKMEMORY");
-    auto unlock = fn<void(Block*)>("ZLUNLOCKMEMORY");
-    Block none{0, 7, 7};
+    MemoryBlock none = block(0, 7, 7);
     lock(&none);
-    EXPECT_EQ(none.handle, 7);  // size 0: nothing happens
-    Block b{1000, 0, 0};
+    EXPECT_EQ(none.Handle, 7);  // size 0: nothing happens
+    MemoryBlock b = block(1000, 0, 0);
     lock(&b);
-    ASSERT_NE(b.handle, 0);
-    ASSERT_NE(b.pointer, 0);
-    auto* p = reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(b.pointer));
+    ASSERT_NE(b.Handle, 0);
+    ASSERT_NE(b.Pointer, 0);
+    auto* p = at<unsigned char>(b.Pointer);
     bool zero = true;
     for (int i = 0; i < 1000; ++i) zero = zero && p[i] == 0;
     EXPECT_TRUE(zero);
     p[999] = 1;
-    EXPECT_EQ(GlobalSize(reinterpret_cast<HGLOBAL>(static_cast<uintptr_t>(b.handle))), 1000u);
+    EXPECT_EQ(GlobalSize(at(b.Handle)), 1000u);
     unlock(&b);
-    EXPECT_NE(b.handle, 0);  // fields stay as they were
-    Block huge{-1, 5, 5};
+    EXPECT_NE(b.Handle, 0);  // fields stay as they were
+    MemoryBlock huge = block(-1, 5, 5);
     lock(&huge);
-    EXPECT_EQ(huge.handle, 0);
-    EXPECT_EQ(huge.pointer, 0);
+    EXPECT_EQ(huge.Handle, 0);
+    EXPECT_EQ(huge.Pointer, 0);
+}
+
+// An address arrives whole: in the 64-bit build memory taken from the top of the
+// address space lies far above 4 GB, where a Long would cut it.
+TEST(Scalar, PeekAndPokeAtAHighAddress) {
+    void* mem = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE);
+    ASSERT_NE(mem, nullptr);
+    const LongPtr a = ptr(mem);
+    if (sizeof(LongPtr) == 8) {
+        EXPECT_GT(static_cast<std::uint64_t>(a), 0xFFFFFFFFull);
+    }
+    fn<void(LongPtr, int)>("ZLPOKEL")(a + 8, 0x01020304);
+    EXPECT_EQ(static_cast<unsigned char*>(mem)[8], 4);
+    EXPECT_EQ(fn<int(LongPtr)>("ZLPEEKL")(a + 8), 0x01020304);
+    LongPtr at = a + 8;
+    EXPECT_EQ(take(fn<BSTR(LongPtr*, int)>("ZLPEEKS")(&at, 2)), "\x04\x03");
+    VirtualFree(mem, 0, MEM_RELEASE);
 }
 
 TEST(Scalar, EasterThroughTheExport) {

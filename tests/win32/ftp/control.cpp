@@ -1,4 +1,6 @@
 // Login, replies and directory commands against a real server and the scripted one.
+#include <functional>
+
 #include "peers.hpp"
 
 using peers::commands;
@@ -240,4 +242,59 @@ TEST(FtpControl, NullArgumentsGiveNeutralResults) {
     EXPECT_EQ(commands(), (Lines{"USER zuser", "MKD ", "RNFR ", "PASV", "TYPE A", "LIST", "CWD still-there", "QUIT"}));
     EXPECT_EQ(ftp.connect(nullptr, nullptr, "\n"), -1);
     EXPECT_EQ(ftp.status(), "0 Line break in argument");
+}
+
+// Servers that never end a reply. Each step gives up one wait (58.6 s) after the
+// reply began, however many lines keep coming, and fails as against a silent
+// server: the last reply is code 0 with an empty text. Each case is a CTest
+// entry of its own (see fixture.cmake), as it takes the whole wait.
+namespace {
+
+double secondsOf(const std::function<void()>& f) {
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&t0);
+    f();
+    QueryPerformanceCounter(&t1);
+    return double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
+}
+
+// The wait is 58 s and 622592 us; lines arriving all along do not stretch it.
+void expectOneWait(double s) {
+    EXPECT_GT(s, 58.4);
+    EXPECT_LT(s, 61.5);
+}
+
+}  // namespace
+
+TEST(FtpEndless, DISABLED_Greeting) {
+    Ftp ftp;
+    scenario(R"({"greeting": ["220-Welcome"], "greeting_forever": "220-and more"})");
+    long h = 0;
+    expectOneWait(secondsOf([&] { h = ftp.connect(peers::scripted().c_str(), "zuser", "zpass"); }));
+    EXPECT_EQ(h, -1);
+    EXPECT_EQ(ftp.status(), "0 ");
+    EXPECT_EQ(commands(), Lines{});
+}
+
+TEST(FtpEndless, DISABLED_ContinuedReply) {
+    Ftp ftp;
+    scenario(R"({"replies": {"USER zuser": []}, "forever": {"USER zuser": "331-Password, eventually"}})");
+    long h = 0;
+    expectOneWait(secondsOf([&] { h = ftp.connect(peers::scripted().c_str(), "zuser", "zpass"); }));
+    EXPECT_EQ(h, -1);
+    EXPECT_EQ(ftp.status(), "0 ");
+    EXPECT_EQ(commands(), Lines{"USER zuser"});
+}
+
+TEST(FtpEndless, DISABLED_Noise) {
+    Ftp ftp;
+    scenario(R"({"replies": {"USER zuser": ["230 Welcome"], "PWD": []}, "forever": {"PWD": "200 noise"}})");
+    long h = ftp.connect(peers::scripted().c_str(), "zuser", "");
+    ASSERT_GT(h, 0) << ftp.status();
+    std::string dir = "x";
+    expectOneWait(secondsOf([&] { dir = ftp.curDir(h); }));
+    EXPECT_EQ(dir, "");
+    EXPECT_EQ(ftp.status(), "0 ");
+    ftp.quit(h);
 }

@@ -12,3 +12,22 @@ set_tests_properties(${FAMILY_TEST}-servers-stop PROPERTIES FIXTURES_CLEANUP ftp
 string(REPLACE "/" "\\" FTP_STATE_WIN "Z:${FTP_STATE}")
 set_tests_properties(${FAMILY_TEST} PROPERTIES FIXTURES_REQUIRED ftp-servers
                      ENVIRONMENT "ZORLIT_FTP_STATE=${FTP_STATE_WIN}")
+
+# Servers that never end a reply hold a step for its whole wait (58.6 s): each
+# such case runs as an entry of its own, beside the rest, with a scripted
+# server in a state folder of its own (the scenario file is per server).
+foreach(CASE Greeting ContinuedReply Noise)
+  set(CASE_STATE ${CMAKE_BINARY_DIR}/ftp-state-${CASE})
+  string(REPLACE "/" "\\" CASE_STATE_WIN "Z:${CASE_STATE}")
+  add_test(NAME ${FAMILY_TEST}-endless-${CASE}-start
+           COMMAND ${PY} ${CMAKE_SOURCE_DIR}/tests/win32/ftp/servers.py start-scripted ${CASE_STATE})
+  add_test(NAME ${FAMILY_TEST}-endless-${CASE}-stop
+           COMMAND ${PY} ${CMAKE_SOURCE_DIR}/tests/win32/ftp/servers.py stop ${CASE_STATE})
+  set_tests_properties(${FAMILY_TEST}-endless-${CASE}-start PROPERTIES FIXTURES_SETUP ftp-endless-${CASE})
+  set_tests_properties(${FAMILY_TEST}-endless-${CASE}-stop PROPERTIES FIXTURES_CLEANUP ftp-endless-${CASE})
+  add_test(NAME ${FAMILY_TEST}-endless-${CASE}
+           COMMAND ${FAMILY_TEST} --gtest_also_run_disabled_tests --gtest_filter=FtpEndless.DISABLED_${CASE}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(${FAMILY_TEST}-endless-${CASE} PROPERTIES TIMEOUT 300
+                       FIXTURES_REQUIRED ftp-endless-${CASE} ENVIRONMENT "ZORLIT_FTP_STATE=${CASE_STATE_WIN}")
+endforeach()

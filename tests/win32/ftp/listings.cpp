@@ -131,6 +131,38 @@ TEST(FtpListings, ScriptedListingLines) {
     ftp.quit(h);
 }
 
+// An endless data stream is cut at 1,000,000 lines or 64 MiB of text: nothing is
+// written, the data connection is closed and its number freed, and the server's
+// answer to the cut is read, so the next command gets its own reply.
+TEST(FtpListings, EndlessListingIsCutAndTheSessionGoesOn) {
+    Ftp ftp;
+    struct Row {
+        const char* bound;
+        std::string line;
+    } rows[] = {
+        {"line count", "-rw-r--r-- 1 u g 10 Jan 31 12:00 again.txt"},
+        {"text size", "-rw-r--r-- 1 u g 10 Jan 31 12:00 " + std::string(300, 'n')},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.bound);
+        peers::scenario(R"({"replies": {"USER zuser": ["230 Welcome"], "PWD": ["257 \"/after\""]},)"
+                        R"( "stream": {"LIST": ")" + r.line + R"(\r\n"},)"
+                        R"( "after": {"LIST": ["426 Connection closed; transfer aborted"]}})");
+        long h = ftp.connect(peers::scripted().c_str(), "zuser", "");
+        ASSERT_GT(h, 0) << ftp.status();
+        const int open = peers::openNumbers();
+        vbt::VbArray list(VT_BSTR, 2);
+        list.data<BSTR>()[0] = vbt::ansi("keep");
+        EXPECT_EQ(ftp.fileList(h, peers::scripted().c_str(), list.ref()), -1);
+        EXPECT_EQ(ftp.status(), "0 Listing too long");
+        EXPECT_EQ(elements(list), (Lines{"keep", ""}));
+        EXPECT_EQ(peers::openNumbers(), open);
+        EXPECT_EQ(ftp.curDir(h), "/after");
+        ftp.quit(h);
+        EXPECT_EQ(peers::commands(), (Lines{"USER zuser", "PASV", "TYPE A", "LIST", "PWD", "QUIT"}));
+    }
+}
+
 TEST(FtpListings, ParseName) {
     Ftp ftp;
     struct Row {

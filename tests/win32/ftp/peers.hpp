@@ -79,6 +79,21 @@ inline std::string localDir(const std::string& name) {
     return dir;
 }
 
+// How many numbers of the library's handle numbering are open (a connection or
+// file under a number has an owner name).
+inline int openNumbers() {
+    static auto owner = vbt::fn<BSTR(short)>("ZLOWNERFROMHANDLE");
+    int n = 0;
+    for (int i = 1; i <= 32767; ++i) {
+        BSTR name = owner(static_cast<short>(i));
+        if (name) {
+            ++n;
+            SysFreeString(name);
+        }
+    }
+    return n;
+}
+
 // Records every text set on a real window (the progress texts).
 struct TextWindow {
     HWND hwnd;
@@ -138,7 +153,7 @@ struct Ftp {
     P<ListFn> fileList = vbt::fn<ListFn>("ZLFTPFILELIST");
     P<ListFn> fileListEx = vbt::fn<ListFn>("ZLFTPFILELISTEX");
     P<BSTR(S)> parseNameRaw = vbt::fn<BSTR(S)>("ZLFTPFILEPARSENAME");
-    using XferFn = long(long, long, S, S, S, long);
+    using XferFn = long(long, vbt::LongPtr, S, S, S, long);
     P<XferFn> upload = vbt::fn<XferFn>("ZLFTPFILEUPLOAD");
     P<XferFn> download = vbt::fn<XferFn>("ZLFTPFILEDOWNLOAD");
     P<long(S, S, S, S, S, short*)> fileUpload =

@@ -3,7 +3,10 @@
 
   servers.py start STATE   starts a real server (pyftpdlib) and a scripted one,
                            writes their ports to STATE/real.port, STATE/scripted.port
-  servers.py stop STATE    stops both
+  servers.py start-scripted STATE   starts only a scripted server (for the cases
+                           that hold a connection for a whole wait, each with a
+                           state folder of its own)
+  servers.py stop STATE    stops what was started there
   servers.py real STATE    (internal) runs the real server in the foreground
   servers.py scripted STATE (internal) runs the scripted server
 
@@ -20,6 +23,16 @@ unless the scenario answers PASV itself. For LIST, RETR and STOR the replies are
 sent, then the data goes over the data connection (STOR's is saved as
 STATE/stored.bin), then the "after" lines. Every command line received is
 appended to STATE/commands.txt. Both servers end on their own after 15 minutes.
+
+Hostile peers, also in the scenario:
+  "greeting_forever": line        after the greeting, this line again and again
+  "forever": {"PWD": line, ...}   after a command's replies, this line again and
+                                  again (looked up as "replies" are)
+  "interval": seconds             between those lines (default 0.01)
+  "stream": {"LIST": text}        the data connection repeats the text endlessly
+  "hangup": ["RETR", ...]         after the data of the verb, both connections
+                                  are closed and no completion reply is sent
+An endless sending stops when the client hangs up, or after FOREVER seconds.
 """
 import json
 import os
@@ -32,6 +45,7 @@ import threading
 import time
 
 LIFETIME = 900  # seconds; a server whose stop never came ends by itself
+FOREVER = 150  # seconds; the longest a hostile peer keeps sending
 DEFAULTS = {"USER": ["331 Password required"], "PASS": ["230 Logged in"], "TYPE": ["200 Type set"],
             "CWD": ["250 Okay"], "QUIT": ["221 Bye"]}
 
@@ -84,6 +98,18 @@ class Session:
         for line in lines:
             self.conn.sendall(line.encode("latin-1") + b"\r\n")
 
+    def forever(self, line):
+        """Sends the line again and again; returns when the client has gone."""
+        data = line.encode("latin-1") + b"\r\n"
+        pause = self.scenario.get("interval", 0.01)
+        end = time.time() + FOREVER
+        try:
+            while time.time() < end:
+                self.conn.sendall(data)
+                time.sleep(pause)
+        except OSError:
+            pass
+
     def log(self, line):
         with open(os.path.join(self.state, "commands.txt"), "ab") as f:
             f.write(line + b"\n")
@@ -117,8 +143,36 @@ class Session:
         self.listener = None
         return conn
 
+    def exchange_data(self, data, line, verb):
+        """The data of LIST, RETR or STOR; a client that closes early ends it."""
+        try:
+            if verb == "STOR":
+                got = b""
+                while True:
+                    chunk = data.recv(65536)
+                    if not chunk:
+                        break
+                    got += chunk
+                with open(os.path.join(self.state, "stored.bin"), "wb") as f:
+                    f.write(got)
+                return
+            stream = self.replies("stream", line, verb)
+            if stream:
+                block = stream.encode("latin-1") * (65536 // len(stream) + 1)
+                end = time.time() + FOREVER
+                while time.time() < end:
+                    data.sendall(block)
+                return
+            text = self.replies("data", line, verb) or ""
+            data.sendall(text.encode("latin-1"))
+        except OSError:
+            pass
+
     def run(self):
         self.send(self.scenario.get("greeting", ["220 Scripted server ready"]))
+        if "greeting_forever" in self.scenario:
+            self.forever(self.scenario["greeting_forever"])
+            return
         while True:
             raw = self.file.readline()
             if not raw:
@@ -137,25 +191,20 @@ class Session:
                     continue  # refused: no data, no completion reply
                 data = self.data_connection()
                 if data:
-                    if verb == "STOR":
-                        got = b""
-                        while True:
-                            chunk = data.recv(65536)
-                            if not chunk:
-                                break
-                            got += chunk
-                        with open(os.path.join(self.state, "stored.bin"), "wb") as f:
-                            f.write(got)
-                    else:
-                        text = self.replies("data", line, verb) or ""
-                        data.sendall(text.encode("latin-1"))
+                    self.exchange_data(data, line, verb)
                     data.close()
+                if verb in self.scenario.get("hangup", []):
+                    return  # as a server that died: no completion reply
                 after = self.replies("after", line, verb)
                 self.send(after if after is not None else ["226 Transfer complete"])
                 continue
             if answer is None:
                 answer = ["500 Unknown command"]
             self.send(answer)
+            endless = self.replies("forever", line, verb)
+            if endless:
+                self.forever(endless)
+                return
             if verb == "QUIT" or self.scenario.get("close_after") == line:
                 return
 
@@ -181,11 +230,11 @@ def run_scripted(state):
         threading.Thread(target=serve, args=(conn,), daemon=True).start()
 
 
-def start(state):
+def start(state, names=("real", "scripted")):
     # Each run starts from an empty server folder.
     shutil.rmtree(os.path.join(state, "root"), ignore_errors=True)
     os.makedirs(os.path.join(state, "root"), exist_ok=True)
-    for name in ("real", "scripted"):
+    for name in names:
         port_file = os.path.join(state, name + ".port")
         if os.path.exists(port_file):
             os.remove(port_file)
@@ -197,7 +246,7 @@ def start(state):
             f.write(str(proc.pid))
     deadline = time.time() + 20
     while time.time() < deadline:
-        if all(os.path.exists(os.path.join(state, n + ".port")) for n in ("real", "scripted")):
+        if all(os.path.exists(os.path.join(state, n + ".port")) for n in names):
             return 0
         time.sleep(0.1)
     stop(state)
@@ -225,6 +274,8 @@ if __name__ == "__main__":
     os.makedirs(state, exist_ok=True)
     if what == "start":
         sys.exit(start(state))
+    if what == "start-scripted":
+        sys.exit(start(state, ("scripted",)))
     if what == "stop":
         sys.exit(stop(state))
     if what == "real":

@@ -14,10 +14,10 @@ struct Session {
     ~Session() {
         if (h > 0) ftp.quit(h);
     }
-    long up(const std::string& remote, const std::string& local, long mode, long window = 0) {
+    long up(const std::string& remote, const std::string& local, long mode, vbt::LongPtr window = 0) {
         return ftp.upload(h, window, host.c_str(), remote.c_str(), local.c_str(), mode);
     }
-    long down(const std::string& remote, const std::string& local, long mode, long window = 0) {
+    long down(const std::string& remote, const std::string& local, long mode, vbt::LongPtr window = 0) {
         return ftp.download(h, window, host.c_str(), remote.c_str(), local.c_str(), mode);
     }
 };
@@ -247,6 +247,40 @@ TEST(FtpTransfers, ScriptedDownloads) {
         EXPECT_EQ(Lines(got.begin() + 1, got.begin() + 5), (Lines{"PASV", "TYPE I", "SIZE d.txt", "RETR d.txt"}));
         EXPECT_EQ(got.back(), "QUIT");
         EXPECT_EQ(s.ftp.statusCode(), 221);  // the completion reply did not answer QUIT
+    }
+}
+
+// A server that dies during a transfer: both connections close and no completion
+// reply comes. The transfer fails with "0 Transfer incomplete", and a download
+// leaves the local file as it was, even when every byte SIZE named arrived.
+TEST(FtpTransfers, ServerGoneMidTransfer) {
+    const std::string dir = peers::localDir("server-gone");
+    const std::string local = dir + "\\gone.txt";
+    struct Row {
+        const char* name;
+        bool upload;
+        const char* size;  // the SIZE reply
+        std::string data;
+    } rows[] = {
+        {"download cut short", false, "213 100", std::string(50, 'h')},
+        {"download whole, no completion", false, "213 3", "xyz"},
+        {"upload, no completion", true, "213 3", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        peers::scenario(scriptedLogin(std::string(R"(, "SIZE gone.txt": [")") + r.size + R"("]}, "data": {"RETR": ")" +
+                                      r.data + R"("}, "hangup": ["RETR", "STOR"])"));
+        peers::writeFile(local, "previous");
+        const int open = peers::openNumbers();
+        {
+            Session s(peers::scripted(), "zuser", "");
+            ASSERT_GT(s.h, 0);
+            EXPECT_EQ(r.upload ? s.up("gone.txt", local, 2) : s.down("gone.txt", local, 2), 0);
+            EXPECT_EQ(s.ftp.status(), "0 Transfer incomplete");
+            EXPECT_EQ(peers::openNumbers(), open + 1);  // the control connection only
+        }
+        EXPECT_EQ(peers::readFile(local), "previous");
+        if (r.upload) EXPECT_EQ(peers::readFile(peers::path("stored.bin")), "previous");
     }
 }
 

@@ -9,13 +9,13 @@ using namespace gt;
 namespace {
 
 // Units of the grid's own measure, read back from a window in pixels.
-int unitsX(std::int32_t h, int px) {
+int unitsX(Handle h, int px) {
     RECT r{0, 0, 1000, 1000};
     MapDialogRect(wnd(h), &r);
     return static_cast<int>((2LL * px * 1000 + r.right) / (2LL * r.right));
 }
 
-int rowsOf(std::int32_t h, int col = 1) {
+int rowsOf(Handle h, int col = 1) {
     int rows = 0;
     ListViewCell c;
     while (getCell(h, rows + 1, col, c)) ++rows;
@@ -27,7 +27,7 @@ int rowsOf(std::int32_t h, int col = 1) {
 TEST(GridCreate, DefaultFontAndRowsOfAHundredUnits) {
     ListViewDef d = definition(150, 100, 3);
     vbFixed(d.FontName, "");  // VB's empty fixed-length string: all spaces
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     EXPECT_TRUE(IsWindowVisible(wnd(h)));
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(wnd(h), WM_GETFONT, 0, 0));
@@ -56,7 +56,7 @@ TEST(GridCreate, EqualColumnsAndTheirLines) {
     d.HLines = 1;
     d.VLineColor = 0x0000FF;
     d.HLineColor = 0x00FF00;
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     int xs[] = {0, 49, 98}, lines[] = {48, 97, 146};
     for (int l = 1; l <= 3; ++l) {
@@ -87,7 +87,7 @@ TEST(GridCreate, ListedColumnWidthsAndLines) {
     vbFixed(d.ColWidths, "40;60;50");
     vbFixed(d.ColLines, "40;100;150");
     d.VLines = 1;
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     int xs[] = {0, 40, 100}, ws[] = {40, 60, 50}, lines[] = {39, 99, 149};
     for (int l = 1; l <= 3; ++l) {
@@ -121,7 +121,7 @@ TEST(GridCreate, BorderStyles) {
         ListViewDef d = definition(120, 80, 2, r.border);
         d.VScrollBar = 1;
         vbFixed(d.Caption, "Kunden");
-        std::int32_t h = create(d);
+        Handle h = create(d);
         ASSERT_NE(h, 0) << r.border;
         DWORD style = static_cast<DWORD>(GetWindowLongA(wnd(h), GWL_STYLE));
         DWORD ex = static_cast<DWORD>(GetWindowLongA(wnd(h), GWL_EXSTYLE));
@@ -154,7 +154,7 @@ TEST(GridCreate, BorderStyles) {
 
 TEST(GridCreate, ClosedByItsCloseBoxKeepsItsRecords) {
     ListViewDef d = definition(120, 40, 2, 8);
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     SendMessageA(wnd(h), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(wnd(h)));
@@ -169,11 +169,11 @@ TEST(GridCreate, ClosedByItsCloseBoxKeepsItsRecords) {
 TEST(GridCreate, AsChildOfAWindow) {
     HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ListViewDef d = definition(100, 50, 2);
-    d.hParent = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(parent));
+    d.hParent = vbt::ptr(parent);
     d.AsChild = 1;
     d.Left = 30;
     d.Top = 20;
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     EXPECT_EQ(GetParent(wnd(h)), parent);
     RECT r;
@@ -188,7 +188,7 @@ TEST(GridCreate, AsChildOfAWindow) {
 
 TEST(GridCells, SetReadAndClear) {
     ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     ListViewCell in{};
     in.hGrid = h;
@@ -257,7 +257,7 @@ TEST(GridCells, SetReadAndClear) {
 
 TEST(GridCells, DeletingTheMiddleOfThreeGrids) {
     ListViewDef d1 = onForm(10, 10, 100, 24, 2, 1), d2 = onForm(170, 10, 100, 24, 2, 1), d3 = onForm(330, 10, 100, 24, 2, 1);
-    std::int32_t a = create(d1), b = create(d2), c3 = create(d3);
+    Handle a = create(d1), b = create(d2), c3 = create(d3);
     ASSERT_NE(a, 0);
     ASSERT_NE(b, 0);
     ASSERT_NE(c3, 0);
@@ -271,7 +271,7 @@ TEST(GridCells, DeletingTheMiddleOfThreeGrids) {
     del(b);
     EXPECT_FALSE(IsWindow(wnd(b)));
     EXPECT_FALSE(getCell(b, 1, 1, c));
-    for (std::int32_t g : {a, c3})
+    for (Handle g : {a, c3})
         for (int row = 1; row <= 3; ++row)
             for (int col = 1; col <= 2; ++col) {
                 ASSERT_TRUE(getCell(g, row, col, c)) << row << "," << col;

@@ -1,7 +1,7 @@
 # The window bound and careless definitions run in a Wine prefix of their own:
 # were the bound to fail, Wine's server would go down with every test beside it.
 add_test(NAME ${FAMILY_TEST}-bounds
-         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/own-prefix.sh ${CMAKE_BINARY_DIR}/wineprefix-grid-bounds
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/own-prefix.sh ${ZL_WINEARCH} ${CMAKE_BINARY_DIR}/wineprefix-grid-bounds
                  $<TARGET_FILE:${FAMILY_TEST}> --gtest_also_run_disabled_tests --gtest_filter=DISABLED_GridBounds.*
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(${FAMILY_TEST}-bounds PROPERTIES TIMEOUT 300)

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,28 +14,12 @@
 
 namespace gt {
 
-#pragma pack(push, 1)
-struct ListViewDef {
-    std::int32_t hGrid, hParent, AsChild, Width, Height, Left, Top;
-    std::int32_t BackColor, ForeColor, SelColor, Cols;
-    char ColWidths[256];
-    char ColLines[256];
-    char FontName[60];
-    std::int32_t FontSize, HeaderRow, VLines, HLines, VScrollBar, VLineColor, HLineColor, Border;
-    char Caption[256];
-    std::int32_t Rows, TotalRows, TopIndex, RsSlot, ArrRef, ArrLastCol, ArrLastRow;
-};
-struct ListViewCell {
-    std::int32_t hGrid, CtlId, Col, Row;
-    std::uint8_t Align, Padding[3];
-    std::int32_t ForeColor, BackColor, Style, Y, X, Width, Height;
-    char Text[256];
-};
-struct ListViewAction {
-    std::int32_t hGrid, Code, Value;
-};
-#pragma pack(pop)
-static_assert(sizeof(ListViewDef) == 932 && sizeof(ListViewCell) == 304);
+// The records and the grid window as LongPtr come from the shared declarations.
+using vbt::ListViewAction;
+using vbt::ListViewCell;
+using vbt::ListViewDef;
+using vbt::wnd;
+using Handle = vbt::LongPtr;
 
 // VB's fixed-length string: the text, then spaces to the end.
 template <std::size_t N>
@@ -57,11 +41,9 @@ inline ListViewDef definition(int width, int height, int cols, int border = 1) {
     return d;
 }
 
-inline HWND wnd(std::int32_t h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(h))); }
-
-inline std::int32_t create(ListViewDef& d) { return vbt::fn<std::int32_t(ListViewDef*)>("ZLCREATELISTVIEW")(&d); }
-inline void del(std::int32_t h) { vbt::fn<void(std::int32_t)>("ZLDELLISTVIEW")(h); }
-inline void clear(std::int32_t h, unsigned char mode) { vbt::fn<void(std::int32_t, unsigned char)>("ZLCLEARLISTVIEW")(h, mode); }
+inline Handle create(ListViewDef& d) { return vbt::fn<Handle(ListViewDef*)>("ZLCREATELISTVIEW")(&d); }
+inline void del(Handle h) { vbt::fn<void(Handle)>("ZLDELLISTVIEW")(h); }
+inline void clear(Handle h, unsigned char mode) { vbt::fn<void(Handle, unsigned char)>("ZLCLEARLISTVIEW")(h, mode); }
 inline void setCell(ListViewCell& c, std::int32_t row, std::int32_t col) {
     vbt::fn<void(ListViewCell*, std::int32_t, std::int32_t)>("ZLSETLISTVIEWCELL")(&c, row, col);
 }
@@ -69,7 +51,7 @@ inline void setRow(ListViewCell& c, std::int32_t row) { vbt::fn<void(ListViewCel
 inline void setColumn(ListViewCell& c, std::int32_t col) { vbt::fn<void(ListViewCell*, std::int32_t)>("ZLSETLISTVIEWCOLUMN")(&c, col); }
 
 // ZLGETLISTVIEWCELL into a fresh record; false when no cell matched (CtlId stays 0).
-inline bool getCell(std::int32_t h, std::int32_t row, std::int32_t col, ListViewCell& c) {
+inline bool getCell(Handle h, std::int32_t row, std::int32_t col, ListViewCell& c) {
     std::memset(&c, 0, sizeof c);
     c.hGrid = h;
     vbt::fn<void(ListViewCell*, std::int32_t*, std::int32_t*)>("ZLGETLISTVIEWCELL")(&c, &row, &col);
@@ -87,7 +69,7 @@ inline std::string text(HWND w) {
     GetWindowTextA(w, buf, sizeof buf);
     return buf;
 }
-inline std::string cellText(std::int32_t h, int id) { return text(GetDlgItem(wnd(h), id)); }
+inline std::string cellText(Handle h, int id) { return text(GetDlgItem(wnd(h), id)); }
 
 // Runs the thread's message loop for a while, or until `done` says so.
 inline bool pump(int ms, const std::function<bool()>& done = nullptr) {
@@ -106,14 +88,14 @@ inline bool pump(int ms, const std::function<bool()>& done = nullptr) {
 }
 
 // Pixels of `units` dialog units of the grid, horizontally and vertically.
-inline POINT pixels(std::int32_t h, int x, int y) {
+inline POINT pixels(Handle h, int x, int y) {
     RECT r{x, y, 0, 0};
     MapDialogRect(wnd(h), &r);
     return {r.left, r.top};
 }
 
 // A window's left/top relative to the grid's client area, in pixels.
-inline POINT placeIn(std::int32_t h, HWND w) {
+inline POINT placeIn(Handle h, HWND w) {
     RECT r;
     GetWindowRect(w, &r);
     POINT p{r.left, r.top};
@@ -199,12 +181,10 @@ inline HWND form(int which = 0) {
     return forms[which];
 }
 
-inline std::int32_t asLong(HWND w) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(w)); }
-
 // A definition for a grid placed on the test form at (x, y) pixels.
 inline ListViewDef onForm(int x, int y, int width, int height, int cols, int border = 2) {
     ListViewDef d = definition(width, height, cols, border);
-    d.hParent = asLong(form());
+    d.hParent = vbt::ptr(form());
     d.AsChild = 1;
     d.Left = x;
     d.Top = y;
@@ -252,13 +232,13 @@ struct Table2D {
     Table2D& operator=(const Table2D&) = delete;
 };
 
-inline void loadArray(Table2D& t, int lastCol, int lastRow, std::int32_t h) {
-    vbt::fn<void(SAFEARRAY**, std::int32_t, std::int32_t, std::int32_t)>("ZLLOADARRLISTVIEW")(&t.sa, lastCol, lastRow, h);
+inline void loadArray(Table2D& t, int lastCol, int lastRow, Handle h) {
+    vbt::fn<void(SAFEARRAY**, std::int32_t, std::int32_t, Handle)>("ZLLOADARRLISTVIEW")(&t.sa, lastCol, lastRow, h);
 }
 
-inline void scroll(std::int32_t h, int code, int pos = 0) { SendMessageA(wnd(h), WM_VSCROLL, MAKEWPARAM(code, pos), 0); }
+inline void scroll(Handle h, int code, int pos = 0) { SendMessageA(wnd(h), WM_VSCROLL, MAKEWPARAM(code, pos), 0); }
 
-inline void command(std::int32_t h, int id, int notification) {
+inline void command(Handle h, int id, int notification) {
     SendMessageA(wnd(h), WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(GetDlgItem(wnd(h), id)));
 }
 

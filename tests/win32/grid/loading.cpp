@@ -170,11 +170,11 @@ VARIANT text(const wchar_t* s) {
     return x;
 }
 
-void load(Dispatch* rs, std::int32_t h) {
+void load(Dispatch* rs, Handle h) {
     VARIANT var = v(VT_DISPATCH | VT_BYREF);  // VB passes the object variable by reference
     IDispatch* obj = rs;
     var.ppdispVal = &obj;
-    vbt::fn<void(VARIANT*, std::int32_t)>("ZLLOADRECLISTVIEW")(&var, h);
+    vbt::fn<void(VARIANT*, Handle)>("ZLLOADRECLISTVIEW")(&var, h);
 }
 
 // Text columns "name<col>-<record>".
@@ -226,7 +226,7 @@ TEST(GridLoad, RecordsetFieldsOfEveryType) {
     const int cols = static_cast<int>(d->columns.size());
 
     ListViewDef def = onForm(10, 10, cols * 10, 80, cols, 1);  // 10 rows
-    std::int32_t h = create(def);
+    Handle h = create(def);
     ASSERT_NE(h, 0);
     for (int c = 20; c <= 22; ++c) {  // the types that keep the cell's text
         ListViewCell keep{};
@@ -278,7 +278,7 @@ TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
     ListViewDef def = onForm(10, 10, 150, 100, 3, 1);  // 12 rows: header and 11 data rows
     def.HeaderRow = 1;
     def.RsSlot = -1;  // a negative slot counts as none
-    std::int32_t h = create(def);
+    Handle h = create(def);
     ASSERT_NE(h, 0);
     ListViewCell head{};
     head.hGrid = h;
@@ -329,7 +329,7 @@ TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
 TEST(GridLoad, ArraysFillTheDataRows) {
     Table2D t(3, 100);  // (0 To 2, 0 To 99)
     ListViewDef d3 = onForm(10, 10, 150, 96, 3, 1);  // 12 rows
-    std::int32_t h = create(d3);
+    Handle h = create(d3);
     ASSERT_NE(h, 0);
     loadArray(t, 2, 99, h);
     EXPECT_TRUE(actionIs(17, 99));
@@ -369,7 +369,7 @@ TEST(GridLoad, RecordsetPagedPastItsEnd) {
     auto d = textData(3, 25);
     ListViewDef def = onForm(10, 10, 150, 96, 3, 1);  // 12 rows: header and 11 data rows
     def.HeaderRow = 1;
-    std::int32_t h = create(def);
+    Handle h = create(def);
     ASSERT_NE(h, 0);
     auto* rs = new Recordset(d, "rs");
     load(rs, h);
@@ -399,7 +399,7 @@ TEST(GridLoad, RecordsetPagedPastItsEnd) {
 TEST(GridLoad, AnEmptyRecordsetShowsNothing) {
     auto d = textData(2, 0);
     ListViewDef def = onForm(10, 10, 100, 40, 2, 1);
-    std::int32_t h = create(def);
+    Handle h = create(def);
     ASSERT_NE(h, 0);
     ListViewCell old{};
     old.hGrid = h;
@@ -421,7 +421,7 @@ TEST(GridLoad, AnEmptyRecordsetShowsNothing) {
 
 TEST(GridLoad, ColouringALoadedColumnKeepsItsTexts) {
     ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     Table2D t(3, 10);
     loadArray(t, 2, 9, h);
@@ -453,7 +453,7 @@ TEST(GridLoad, ColouringALoadedColumnKeepsItsTexts) {
 TEST(GridLoad, ASlotNamedInTheDefinitionIsNotTaken) {
     auto d = textData(3, 40);
     ListViewDef first = onForm(10, 100, 150, 40, 3, 1);
-    std::int32_t a = create(first);
+    Handle a = create(first);
     ASSERT_NE(a, 0);
     auto* rs = new Recordset(d, "rs");
     load(rs, a);
@@ -462,7 +462,7 @@ TEST(GridLoad, ASlotNamedInTheDefinitionIsNotTaken) {
     reused.RsSlot = 1;
     reused.TotalRows = 40;
     reused.TopIndex = 5;
-    std::int32_t b = create(reused);
+    Handle b = create(reused);
     ASSERT_NE(b, 0);
     d->log.clear();
     scroll(b, SB_LINEDOWN);

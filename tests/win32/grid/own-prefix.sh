@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs a test program in a Wine prefix of its own (made on first use), with its
-# own server, which is ended afterwards: usage own-prefix.sh PREFIX PROGRAM ARGS...
-prefix=$1
-shift
-export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# own server, which is ended afterwards: usage own-prefix.sh win32|win64 PREFIX PROGRAM ARGS...
+arch=$1
+prefix=$2
+shift 2
+export WINEPREFIX="$prefix" WINEARCH="$arch" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$prefix/.zorlit-ready" ]; then
   rm -rf "$prefix"
   mkdir -p "$prefix"

@@ -349,3 +349,27 @@ TEST(Timeout, DISABLED_SilentPeerEndsAfterTheWait) {
     EXPECT_EQ(RECEIVETCP(h, 10), "late");
     CLOSETCP(h);
 }
+
+// A peer that accepts and never reads: once the buffers are full, the send waits
+// one wait (58.6 s) for room, then gives up. The connection stays open.
+TEST(Stall, DISABLED_SendToAPeerThatNeverReads) {
+    const std::string big(50'000'000, 'b');
+    std::string got;
+    {
+        std::atomic<bool> reading{false};
+        peer::Server server([&](SOCKET c) {
+            while (!reading) Sleep(50);
+            got = peer::recvAll(c);
+        });
+        int h = OPENTCPCLIENT(server.port(), "", "127.0.0.1");
+        double s = seconds([&] { SENDTCP(h, big.c_str()); });
+        EXPECT_GT(s, 58.4);
+        EXPECT_LT(s, 65.0);
+        reading = true;
+        SENDTCP(h, "tail");
+        CLOSETCP(h);
+    }  // the peer has read everything once it is gone
+    EXPECT_LT(got.size(), big.size());
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got.substr(got.size() - 4), "tail");
+}

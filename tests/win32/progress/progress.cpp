@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -9,10 +10,10 @@ using namespace vbt;
 
 namespace {
 
-using SetBar = int(int, int, int, int, int, int, BSTR*);
-using Paint = void(int, int, int, int, int);
+using SetBar = LongPtr(LongPtr, int, int, int, int, int, BSTR*);
+using Paint = void(LongPtr, int, int, int, int);
 
-HWND W(int v) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<unsigned>(v))); }
+HWND W(LongPtr v) { return wnd(v); }
 
 void pump() {
     MSG m;
@@ -30,6 +31,48 @@ COLORREF pixelAt(HWND bar, int ux, int uy) {
     COLORREF c = GetPixel(dc, r.left, r.top);
     ReleaseDC(bar, dc);
     return c;
+}
+
+// What a user sees of a bar: how many pixels of its client area, along the
+// mode's direction through the middle, show ForeColor. -1 when the pixels are
+// not a run of ForeColor at the done end and BackColor elsewhere.
+int foreRun(HWND bar, int mode, COLORREF fore, COLORREF back) {
+    RECT c;
+    GetClientRect(bar, &c);
+    const bool across = mode == 0 || mode == 1;
+    const int n = across ? c.right : c.bottom;
+    // The client area's pixels in one copy: a GetPixel per pixel is slow here.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = c.right;
+    bi.bmiHeader.biHeight = -c.bottom;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = GetDC(bar), mem = CreateCompatibleDC(dc);
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* px = static_cast<const DWORD*>(bits);
+    auto at = [&](int x, int y) {  // 0x00RRGGBB in the DIB, as a COLORREF
+        DWORD v = px[y * c.right + x];
+        return RGB((v >> 16) & 255, (v >> 8) & 255, v & 255);
+    };
+    std::string seen;  // 'f' or 'b' from the done end on
+    for (int i = 0; i < n; ++i) {
+        const int k = (mode == 0 || mode == 2) ? i : n - 1 - i;
+        const COLORREF p = across ? at(k, c.bottom / 2) : at(c.right / 2, k);
+        seen += p == fore ? 'f' : p == back ? 'b' : '?';
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(bar, dc);
+    const size_t run = seen.find_first_not_of('f');
+    const size_t done = run == std::string::npos ? seen.size() : run;
+    if (seen.find_first_not_of('b', done) != std::string::npos) return -1;
+    return static_cast<int>(done);
 }
 
 std::string tempPath(const char* name) {
@@ -86,7 +129,7 @@ int barsMadeBy(F body) {
 
 TEST(ProgressBars, EachStyleHasItsWindowStyle) {
     auto set = fn<SetBar>("ZLSETPROGRESSBAR");
-    auto del = fn<void(int)>("ZLDELPROGRESSBAR");
+    auto del = fn<void(LongPtr)>("ZLDELPROGRESSBAR");
     struct {
         int style;
         DWORD bits, exBits, absent;
@@ -103,7 +146,7 @@ TEST(ProgressBars, EachStyleHasItsWindowStyle) {
     };
     for (auto& r : rows) {
         VbString title("Copying");
-        int h = set(0, 10, 10, 120, 12, r.style, title.ref());
+        LongPtr h = set(0, 10, 10, 120, 12, r.style, title.ref());
         ASSERT_NE(h, 0) << r.style;
         DWORD s = static_cast<DWORD>(GetWindowLongA(W(h), GWL_STYLE)), ex = static_cast<DWORD>(GetWindowLongA(W(h), GWL_EXSTYLE));
         EXPECT_EQ(s & r.bits, r.bits) << "style " << r.style;
@@ -122,15 +165,58 @@ TEST(ProgressBars, EachStyleHasItsWindowStyle) {
     EXPECT_EQ(set(0, 0, 0, 10, 10, -1, title.ref()), 0);
 }
 
-TEST(ProgressBars, PaintsEachModeAndKeepsTheOtherBarsWhenOneIsDeleted) {
+// Every style in every mode shows the asked percent of its client area: from the
+// first draw of a fresh bar on, after a lower percent, with the colours swapped,
+// and whole at 0 and 100.
+TEST(ProgressBars, EveryStyleAndModeShowsTheAskedPercentOfTheClientArea) {
     auto set = fn<SetBar>("ZLSETPROGRESSBAR");
     auto paint = fn<Paint>("ZLPROGRESSBAR");
     auto del = fn<void(int)>("ZLDELPROGRESSBAR");
-    auto move = fn<void(int, int, int)>("ZLMOVEPROGRESSBAR");
+    const COLORREF red = RGB(200, 0, 0), blue = RGB(0, 0, 200);
+    struct Step {
+        int percent;
+        COLORREF fore, back;
+    } steps[] = {{30, red, blue}, {80, red, blue}, {30, red, blue}, {100, red, blue},
+                 {0, red, blue},  {55, blue, red}, {20, red, blue}, {45, red, blue}};
+    for (int style = 0; style < 8; ++style) {
+        VbString title("Copying");
+        int h = set(0, 20, 20, 160, 40, style, title.ref());
+        ASSERT_NE(h, 0) << style;
+        pump();
+        // Mode 0 comes first, on the fresh bar; each later mode starts with a change of mode.
+        for (int mode = 0; mode < 4; ++mode) {
+            RECT c;
+            GetClientRect(W(h), &c);
+            const int length = (mode < 2) ? c.right : c.bottom;
+            RECT unit{0, 0, 1, 1};
+            MapDialogRect(W(h), &unit);
+            const int slack = std::max(unit.right, unit.bottom) + 1;  // a dialog unit and rounding
+            for (const Step& st : steps) {
+                SCOPED_TRACE("style " + std::to_string(style) + " mode " + std::to_string(mode) + " at " +
+                             std::to_string(st.percent));
+                paint(h, st.fore, st.back, st.percent, mode);
+                const int run = foreRun(W(h), mode, st.fore, st.back);
+                const int want = length * st.percent / 100;
+                if (st.percent == 0 || st.percent == 100) {
+                    EXPECT_EQ(run, want);
+                } else {
+                    EXPECT_NEAR(run, want, slack) << "of " << length << " pixels";
+                }
+            }
+        }
+        del(h);
+    }
+}
+
+TEST(ProgressBars, PaintsEachModeAndKeepsTheOtherBarsWhenOneIsDeleted) {
+    auto set = fn<SetBar>("ZLSETPROGRESSBAR");
+    auto paint = fn<Paint>("ZLPROGRESSBAR");
+    auto del = fn<void(LongPtr)>("ZLDELPROGRESSBAR");
+    auto move = fn<void(LongPtr, int, int)>("ZLMOVEPROGRESSBAR");
     const COLORREF fore = RGB(200, 0, 0), back = RGB(0, 0, 200);
     VbString none;
-    int a = set(0, 20, 20, 200, 40, 0, none.ref());
-    int b = set(0, 20, 80, 200, 40, 0, none.ref());
+    LongPtr a = set(0, 20, 20, 200, 40, 0, none.ref());
+    LongPtr b = set(0, 20, 80, 200, 40, 0, none.ref());
     ASSERT_TRUE(a && b);
     pump();
     // Mode 0 at 50 percent on 200 units: the left 100 units in ForeColor.
@@ -138,9 +224,10 @@ TEST(ProgressBars, PaintsEachModeAndKeepsTheOtherBarsWhenOneIsDeleted) {
     paint(a, fore, back, 50, 0);
     EXPECT_EQ(pixelAt(W(a), 50, 20), fore);
     EXPECT_EQ(pixelAt(W(a), 150, 20), back);
-    // 2 percent or more draws over what is there; 0 or 1 repaints the ground first.
+    // A lower percent lays the ground again first: the bar shrinks to it.
     paint(a, fore, back, 25, 0);
-    EXPECT_EQ(pixelAt(W(a), 75, 20), fore);
+    EXPECT_EQ(pixelAt(W(a), 75, 20), back);
+    EXPECT_EQ(pixelAt(W(a), 25, 20), fore);
     paint(a, fore, back, 1, 0);
     EXPECT_EQ(pixelAt(W(a), 75, 20), back);
     EXPECT_EQ(pixelAt(W(a), 0, 20), fore);
@@ -178,14 +265,10 @@ TEST(ProgressBars, PaintsEachModeAndKeepsTheOtherBarsWhenOneIsDeleted) {
     paint(12345, fore, back, 50, 0);
     // A window that is not a bar, given by mistake, is not destroyed.
     HWND form = CreateWindowA("STATIC", "form", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    del(static_cast<int>(reinterpret_cast<uintptr_t>(form)));
+    del(ptr(form));
     EXPECT_TRUE(IsWindow(form));
     DestroyWindow(form);
 }
-
-struct ProgressDef {
-    int hParent, Left, Top, Width, Height, Style, Mode, ForeColor, BackColor;
-};
 
 TEST(ProgressBars, CopyWithABarGivesAnExactCopy) {
     auto copy = fn<int(ProgressDef*, const char*, const char*, const char*)>("ZLCOPYFILEPROGRESSBAR");
@@ -199,6 +282,13 @@ TEST(ProgressBars, CopyWithABarGivesAnExactCopy) {
     EXPECT_EQ(barsMadeBy([&] { EXPECT_EQ(copy(&def, src.c_str(), dst.c_str(), "  Copying  "), 0); }), 1);
     EXPECT_TRUE(readFile(dst) == bytes);
     EXPECT_EQ(visibleBars(), before);  // its bar is gone again
+    // A source another program still holds open for writing is copied as it stands.
+    HANDLE writer = CreateFileA(src.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    writeFile(dst, "old target");
+    EXPECT_EQ(copy(&def, src.c_str(), dst.c_str(), ""), 0);
+    EXPECT_TRUE(readFile(dst) == bytes);
+    CloseHandle(writer);
     writeFile(src, "");
     EXPECT_EQ(barsMadeBy([&] { EXPECT_EQ(copy(&def, src.c_str(), dst.c_str(), ""), 0); }), 1);  // shown briefly
     EXPECT_EQ(readFile(dst), "");
@@ -261,22 +351,22 @@ TEST(ProgressBars, CopyToADriveRelativeTargetOnAnotherDrive) {
 }
 
 TEST(ProgressBars, AsyncCopyReportsItsEndThroughUserAction) {
-    auto async = fn<int(const char*, const char*)>("ZLFILECOPYASYNC");
+    auto async = fn<LongPtr(const char*, const char*)>("ZLFILECOPYASYNC");
     auto action = fn<int()>("ZLGETUSERACTION");
     std::string src = tempPath("zl-async-src.bin"), dst = tempPath("zl-async-dst.bin"), src2 = tempPath("zl-async-src2.bin"),
                 dst2 = tempPath("zl-async-dst2.bin");
     writeFile(src, std::string(3'000'000, 'a'));
     writeFile(src2, "second");
     std::string t1 = " " + dst + " ", s1 = " " + src + " ";
-    int h1 = async(t1.c_str(), s1.c_str());
-    int h2 = async(dst2.c_str(), src2.c_str());  // at once: each copy keeps its own names
+    LongPtr h1 = async(t1.c_str(), s1.c_str());
+    LongPtr h2 = async(dst2.c_str(), src2.c_str());  // at once: each copy keeps its own names
     ASSERT_TRUE(h1 && h2);
-    WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h1)), 10000);
-    WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h2)), 10000);
+    WaitForSingleObject(at(h1), 10000);
+    WaitForSingleObject(at(h2), 10000);
     EXPECT_EQ(action(), 1);
     EXPECT_TRUE(readFile(dst) == std::string(3'000'000, 'a'));
     EXPECT_EQ(readFile(dst2), "second");
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h1)));
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h2)));
+    CloseHandle(at(h1));
+    CloseHandle(at(h2));
     for (auto& p : {src, dst, src2, dst2}) DeleteFileA(p.c_str());
 }

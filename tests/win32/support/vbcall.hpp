@@ -1,5 +1,6 @@
-// Calls Zorlit.DLL the way a VB program does: load by name, bind by name,
-// stdcall pointers of the declared signature, ANSI BSTRs and SAFEARRAYs.
+// Calls Zorlit.DLL (Zorlit64.DLL in the 64-bit build) the way a VB program does:
+// load by name, bind by name, stdcall pointers of the declared signature, ANSI
+// BSTRs and SAFEARRAYs.
 #pragma once
 
 #include <windows.h>
@@ -11,13 +12,15 @@
 #include <string>
 #include <string_view>
 
+#include "longptr.hpp"
+
 namespace vbt {
 
 inline HMODULE dll() {
     static HMODULE module = [] {
-        HMODULE m = LoadLibraryA("Zorlit.DLL");
+        HMODULE m = LoadLibraryA(kDll);
         if (!m) {
-            std::fprintf(stderr, "cannot load Zorlit.DLL (error %lu)\n", GetLastError());
+            std::fprintf(stderr, "cannot load %s (error %lu)\n", kDll, GetLastError());
             std::exit(2);
         }
         return m;
@@ -37,7 +40,7 @@ template <class Sig>
 typename Fn<Sig>::type fn(const char* name) {
     FARPROC p = GetProcAddress(dll(), name);
     if (!p) {
-        std::fprintf(stderr, "Zorlit.DLL has no export %s\n", name);
+        std::fprintf(stderr, "%s has no export %s\n", kDll, name);
         std::exit(3);
     }
     return reinterpret_cast<typename Fn<Sig>::type>(p);

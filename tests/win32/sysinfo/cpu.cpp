@@ -40,15 +40,15 @@ std::string hex4(unsigned v) {
     return buf;
 }
 
-// The time-stamp counter's rate in MHz over about 200 ms of the performance counter.
+// The time-stamp counter's rate in MHz over about 500 ms of the performance counter.
 double tscMHz() {
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
     QueryPerformanceCounter(&t0);
     const unsigned long long c0 = __rdtsc();
-    Sleep(200);
-    QueryPerformanceCounter(&t1);
+    Sleep(500);
     const unsigned long long c1 = __rdtsc();
+    QueryPerformanceCounter(&t1);
     const double seconds = double(t1.QuadPart - t0.QuadPart) / double(f.QuadPart);
     return double(c1 - c0) / seconds / 1e6;
 }
@@ -115,9 +115,9 @@ TEST(Cpu, RecordMatchesTheProcessor) {
         EXPECT_EQ(name, std::string(48, ' '));
     }
 
+    // The measured clock is the time-stamp counter's rate, within 3 %.
     const double rate = tscMHz();
-    EXPECT_GT(info.SpeedMHz, rate / 2) << "time-stamp counter runs at about " << rate << " MHz";
-    EXPECT_LT(info.SpeedMHz, rate * 2) << "time-stamp counter runs at about " << rate << " MHz";
+    EXPECT_NEAR(info.SpeedMHz, rate, rate * 0.03) << "time-stamp counter runs at about " << rate << " MHz";
 }
 
 TEST(Cpu, RawRequestWritesAllEightLongs) {

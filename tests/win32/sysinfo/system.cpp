@@ -16,8 +16,10 @@ using namespace vbt;
 namespace {
 
 const std::string missing(1, '\0');
-const LONG HKCU = static_cast<LONG>(0x80000001u);
-const LONG HKLM = static_cast<LONG>(0x80000002u);
+// The predefined keys as a VB program passes them: a Long constant, which VBA 7
+// widens (sign-extends) to LongPtr.
+const LongPtr HKCU = static_cast<LONG>(0x80000001u);
+const LongPtr HKLM = static_cast<LONG>(0x80000002u);
 
 std::string ownPath() {
     char path[MAX_PATH] = {};
@@ -90,8 +92,8 @@ DWORD runAndWait(std::string line) {
     return code;
 }
 
-std::string regRead(LONG root, const char* key, const char* value) {
-    return take(fn<BSTR(LONG, const char*, const char*)>("ZLGETREGVALUESTR")(root, key, value));
+std::string regRead(LongPtr root, const char* key, const char* value) {
+    return take(fn<BSTR(LongPtr, const char*, const char*)>("ZLGETREGVALUESTR")(root, key, value));
 }
 
 }  // namespace
@@ -221,7 +223,7 @@ TEST(Registry, ValuesAndTheMissingMark) {
     }
     EXPECT_EQ(regRead(0x12345, values, "Text"), missing);  // not a root
     EXPECT_EQ(regRead(HKLM, values, "Text"), missing);     // the wrong root
-    EXPECT_EQ(take(fn<BSTR(LONG, const char*, const char*)>("ZLGETREGVALUESTR")(HKCU, nullptr, nullptr)), missing);
+    EXPECT_EQ(take(fn<BSTR(LongPtr, const char*, const char*)>("ZLGETREGVALUESTR")(HKCU, nullptr, nullptr)), missing);
 }
 
 TEST(Registry, OfficeAndAccess) {

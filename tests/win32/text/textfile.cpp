@@ -119,12 +119,17 @@ TEST_F(TextFiles, DeleteByLineNumberBytes) {
         {"a\r\nb\r\nc", 3, -1, "a\r\nb\r\n"},
         {"a\rb\nc\r\nd", 0, -1, "a\r\nb\nc\r\nd\r\n"},       // terminators normalised to CR LF
         {"a\r\n\r\nb\r\n", 2, -1, "a\r\nb\r\n"},           // an empty line is a line
-        {"a\r\nb\x1a" "c\r\nd", 1, -1, "b\r\n"},            // nothing after Ctrl+Z survives
+        // Lines end at a Ctrl+Z, but every byte from it on is kept as it was.
+        {"a\r\nb\x1a" "c\r\nd", 1, -1, "b\r\n\x1a" "c\r\nd"},
+        {"alpha\r\nbeta\x1agamma\r\ndelta\r\n", 9, -1, "alpha\r\nbeta\r\n\x1agamma\r\ndelta\r\n"},
+        {"a\r\nb\r\n\x1a", 1, -1, "b\r\n\x1a"},
+        {"a\r\x1a\nb", 9, -1, "a\r\n\x1a\nb"},              // the LF after Ctrl+Z is the tail's
+        {"a\r\n\x1a", 1, 0, "\x1a"},                        // no line left, but the tail: kept
+        {"\x1a" "abc\r\n", 1, 0, "\x1a" "abc\r\n"},
         {"a\r\nb\r\n\r\n", 3, -1, "a\r\nb\r\n"},
         {"only\r\n", 1, 0, "<missing>"},                    // no line left: the file is deleted
         {"a\nb\nc\n", 1, 0, "<missing>"},                   // bare LFs: one line
         {"", 1, 0, "<missing>"},
-        {"\x1a" "abc\r\n", 1, 0, "<missing>"},
     };
     std::string f = path("lines.txt");
     for (const Row& r : rows) {
@@ -159,6 +164,8 @@ TEST_F(TextFiles, DeleteByTextBytes) {
         {"\x8ERGER\r\nx\r\n", "\x84rger", 0, 1, "x\r\n"},
         {"\xE4rger\r\nx\r\n", "\xC4RGER", 0, 0, "\xE4rger\r\nx\r\n"},  // other bytes do not
         {"same\r\nsame", "SAME", 0, 2, "<missing>"},                   // no line left: deleted
+        {"alpha\r\nbeta\x1agamma\r\ndelta\r\n", "gamma", 0, 0, "alpha\r\nbeta\r\n\x1agamma\r\ndelta\r\n"},
+        {"x\r\n\x1atail", "x", 0, 1, "\x1atail"},                   // what follows Ctrl+Z keeps the file
     };
     std::string f = path("text.txt");
     for (const Row& r : rows) {
@@ -270,6 +277,12 @@ TEST_F(TextFiles, LinesAcrossTheReadBuffer) {
     int32_t two = 2;
     EXPECT_EQ(byNumber(f.c_str(), &two), -1);
     EXPECT_EQ(get(f), big + "a\r\n" + big + "c\r\nend\r\n");
+    // A Ctrl+Z deep in the file, followed by more than a buffer: all of that stays.
+    const std::string tail = "\x1a" + big + "\r\ntail";
+    put(f, big + "a\r\n" + big + "b" + tail);
+    int32_t one = 1;
+    EXPECT_EQ(byNumber(f.c_str(), &one), -1);
+    EXPECT_TRUE(get(f) == big + "b\r\n" + tail);
 }
 
 TEST_F(TextFiles, StringInFile) {
@@ -304,7 +317,7 @@ TEST_F(TextFiles, StringInFile) {
         EXPECT_EQ(take(find(name.ref(), search.ref(), sep.ref(), r.block)), r.expected);
         EXPECT_EQ(search.str(), r.search);
     }
-    // Searching opens for writing where it can, but neither creates nor changes a file.
+    // Searching neither creates nor changes a file.
     EXPECT_EQ(get(path("none.txt")), "<missing>");
     EXPECT_EQ(get(path("abc.txt")), "abcabcabca");
     VbString none, s("a"), sep(";");
@@ -321,6 +334,16 @@ TEST_F(TextFiles, StringInFile) {
     SetFileAttributesA(ro.c_str(), FILE_ATTRIBUTE_READONLY);
     VbString rn(ro);
     EXPECT_EQ(take(find(rn.ref(), s.ref(), sep.ref(), 10)), "3");
+    // A log file another program holds open for writing (sharing reading only) is
+    // scanned as it stands.
+    std::string log = path("log.txt");
+    HANDLE writer = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    DWORD w = 0;
+    WriteFile(writer, "xaxa", 4, &w, nullptr);
+    VbString ln(log);
+    EXPECT_EQ(take(find(ln.ref(), s.ref(), sep.ref(), 10)), "2;4");
+    CloseHandle(writer);
 }
 
 TEST_F(TextFiles, ManyLinesAcrossReadsKeepEveryByte) {

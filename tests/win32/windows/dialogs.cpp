@@ -252,8 +252,9 @@ TEST(Dialogs, FolderBrowserShowsTheFixedPromptAndCancels) {
 // Wine has no printer here, so the dialog cannot be confirmed: whatever it shows is
 // closed, and a dialog that did not confirm changes none of the caller's variables.
 TEST(Dialogs, PrinterDialogNotConfirmedChangesNothing) {
-    auto printer = fn<int(int*, int*, short*, short*, short*, short, short)>("ZLGETPRINTERDLG");
-    int flags = 256, dc = 77;
+    auto printer = fn<int(int*, LongPtr*, short*, short*, short*, short, short)>("ZLGETPRINTERDLG");
+    int flags = 256;
+    LongPtr dc = 77;
     short copies = 2, from = 0, to = 99;
     int r;
     {

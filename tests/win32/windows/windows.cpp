@@ -63,10 +63,10 @@ int waitForAction(int notValue) {
 }  // namespace
 
 TEST(MessageBox, ReturnsAtOnceAndReportsTheAnswerLater) {
-    auto msgbox = fn<int(BSTR*, int, BSTR*)>("ZLMSGBOX");
+    auto msgbox = fn<LongPtr(BSTR*, int, BSTR*)>("ZLMSGBOX");
     auto action = fn<int()>("ZLGETUSERACTION");
     VbString text("Saved"), title("Zorlit box one");
-    int thread = msgbox(text.ref(), 64, title.ref());
+    LongPtr thread = msgbox(text.ref(), 64, title.ref());
     ASSERT_NE(thread, 0);
     EXPECT_EQ(action(), -1);
     HWND box = waitForWindow("Zorlit box one");
@@ -75,14 +75,14 @@ TEST(MessageBox, ReturnsAtOnceAndReportsTheAnswerLater) {
     EXPECT_EQ(action(), -1);  // still open
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(waitForAction(-1), IDOK);
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(thread)));
+    CloseHandle(at(thread));
 }
 
 TEST(MessageBox, EmptyTitleIsOneSpaceAndTwoBoxesKeepTheirOwnTexts) {
-    auto msgbox = fn<int(BSTR*, int, BSTR*)>("ZLMSGBOX");
+    auto msgbox = fn<LongPtr(BSTR*, int, BSTR*)>("ZLMSGBOX");
     VbString t1("first text"), t2("second text"), title1("Zorlit box A"), noTitle;
-    int h1 = msgbox(t1.ref(), MB_OKCANCEL, title1.ref());
-    int h2 = msgbox(t2.ref(), MB_OK, noTitle.ref());
+    LongPtr h1 = msgbox(t1.ref(), MB_OKCANCEL, title1.ref());
+    LongPtr h2 = msgbox(t2.ref(), MB_OK, noTitle.ref());
     // The caller's strings may change or die at once: each box has its own copy.
     t1.set("changed");
     t2.set("");
@@ -95,10 +95,10 @@ TEST(MessageBox, EmptyTitleIsOneSpaceAndTwoBoxesKeepTheirOwnTexts) {
     PostMessageA(a, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(waitForAction(-1), IDCANCEL);
     PostMessageA(b, WM_COMMAND, IDOK, 0);
-    WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h2)), 5000);
+    WaitForSingleObject(at(h2), 5000);
     EXPECT_EQ(fn<int()>("ZLGETUSERACTION")(), IDOK);  // the box closed last
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h1)));
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h2)));
+    CloseHandle(at(h1));
+    CloseHandle(at(h2));
 }
 
 TEST(Windows, ScreenChangeRefusesSizesOffTheEightGrid) {
@@ -110,14 +110,14 @@ TEST(Windows, ScreenChangeRefusesSizesOffTheEightGrid) {
 }
 
 TEST(Windows, MoveAndReparent) {
-    auto move = fn<void(int, int, int)>("ZLMOVEWINDOW");
-    auto makeChild = fn<void(int, int, int, int)>("ZLMAKECHILD");
-    auto makeMdi = fn<void(int, int)>("ZLMAKEMDICLIENT");
+    auto move = fn<void(LongPtr, int, int)>("ZLMOVEWINDOW");
+    auto makeChild = fn<void(LongPtr, LongPtr, int, int)>("ZLMAKECHILD");
+    auto makeMdi = fn<void(LongPtr, LongPtr)>("ZLMAKEMDICLIENT");
     HWND parent = CreateWindowA("STATIC", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr, nullptr, nullptr, nullptr);
     HWND child = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "child", WS_POPUP | WS_VISIBLE, 0, 0, 120, 80, nullptr, nullptr,
                                  nullptr, nullptr);
     ASSERT_TRUE(parent && child);
-    auto L = [](HWND h) { return static_cast<int>(reinterpret_cast<uintptr_t>(h)); };
+    auto L = [](HWND h) { return ptr(h); };
     move(L(child), 70, 90);
     RECT r;
     GetWindowRect(child, &r);
@@ -198,7 +198,7 @@ static std::vector<unsigned> expectedGradient(int depth, int c1, int c2, int x, 
 }
 
 TEST(Gradient, PaintsTheBandsIntoA32BitDibSection) {
-    auto gradient = fn<void(int, int, int, int, int, int, int, int, int)>("ZLGRADIENT");
+    auto gradient = fn<void(LongPtr, int, int, int, int, int, int, int, int)>("ZLGRADIENT");
     const int W = 240, H = 300;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -218,7 +218,7 @@ TEST(Gradient, PaintsTheBandsIntoA32BitDibSection) {
                 {0x123456, 0xFEDCBA, 0, 0, 240, 300, 2}};
     for (auto& r : rows) {
         for (int i = 0; i < W * H; ++i) px[i] = 0xABCDEF;
-        gradient(static_cast<int>(reinterpret_cast<uintptr_t>(dc)), r.c1, r.c2, r.x, r.y, r.w, r.h, r.dir, 1);
+        gradient(ptr(dc), r.c1, r.c2, r.x, r.y, r.w, r.h, r.dir, 1);
         GdiFlush();
         auto want = expectedGradient(32, r.c1, r.c2, r.x, r.y, r.w, r.h, r.dir, W, H);
         int wrong = 0, firstWrong = -1;
@@ -229,13 +229,13 @@ TEST(Gradient, PaintsTheBandsIntoA32BitDibSection) {
     }
     // The red-to-blue example: red next to the bottom edge, blue at the top.
     for (int i = 0; i < W * H; ++i) px[i] = 0;
-    gradient(static_cast<int>(reinterpret_cast<uintptr_t>(dc)), 0xFF0000, 0x0000FF, 0, 0, 200, 256, 1, 1);
+    gradient(ptr(dc), 0xFF0000, 0x0000FF, 0, 0, 200, 256, 1, 1);
     GdiFlush();
     EXPECT_GE((px[255 * W + 10] >> 16) & 255, 250u);  // red channel of the bottom row
     EXPECT_GE(px[0 * W + 10] & 255, 250u);            // blue channel of the top row
     // Mode 2 has no device context: nothing is painted.
     for (int i = 0; i < W * H; ++i) px[i] = 0x111111;
-    gradient(static_cast<int>(reinterpret_cast<uintptr_t>(dc)), 0xFF0000, 0x0000FF, 0, 0, 200, 256, 1, 2);
+    gradient(ptr(dc), 0xFF0000, 0x0000FF, 0, 0, 200, 256, 1, 2);
     GdiFlush();
     int changed = 0;
     for (int i = 0; i < W * H; ++i) changed += px[i] != 0x111111;

@@ -1,0 +1,645 @@
+#!/usr/bin/python3
+"""FTP-over-TLS peers for the FTPS tests, on 127.0.0.1 and free ports.
+
+  tlspeers.py start STATE [pyftpd]
+                             makes the certificates and starts every server (or
+                             only the pyftpdlib ones); each writes its port to
+                             STATE/<name>.port
+  tlspeers.py stop STATE     stops them
+  tlspeers.py certs STATE    (also done by start) only makes the certificates
+
+Certificates (STATE/certs, made with openssl at each start): a test CA
+("Zorlit Test CA", ca.der is what the tests import into the Wine prefix's
+trusted roots), a second CA that nobody trusts, and server certificates signed
+for localhost and 127.0.0.1: good (by the test CA), wrongname (for
+wrong.invalid), expired (dates in the past) and untrusted (by the second CA).
+
+Servers:
+  vsftpd-reuse     vsftpd, explicit TLS, require_ssl_reuse=YES (its default)
+  vsftpd           vsftpd, explicit TLS, require_ssl_reuse=NO, strict_ssl_read_eof=YES
+  vsftpd-implicit  vsftpd, implicit TLS, require_ssl_reuse=NO
+    all with ssl_enable, force_local_logins_ssl, force_local_data_ssl and, since
+    the tests log in anonymously (a local login would need a system account),
+    force_anon_logins_ssl and force_anon_data_ssl. Anonymous may write in /pub
+    (STATE/vsroot/pub). vsftpd needs root and its "ftp" user; without them these
+    are not started (and their tests say so).
+  pyftpd           pyftpdlib's TLS handler, explicit TLS required, zuser/zpass on
+                   STATE/pyroot
+  pyftpd-implicit  the same handler with the handshake first
+  pyftpd-open      the same root, TLS allowed but not required (the benchmark
+                   compares plain and TLS transfers on it)
+  scripted         a scripted server of our own, see Scripted below
+  stall            a scripted server that answers AUTH TLS with 234 and then
+                   sends a record header and a few bytes, and nothing more
+  stall-reply      a scripted server that logs in over TLS and then answers PWD
+                   with half a record, and nothing more
+  trickle          a scripted server that logs in over TLS and then answers PWD
+                   with a long line, one byte per record every 3 seconds
+
+Every server ends on its own after LIFETIME seconds.
+"""
+import datetime
+import json
+import os
+import pwd
+import shutil
+import signal
+import socket
+import ssl
+import subprocess
+import sys
+import threading
+import time
+
+LIFETIME = 900
+OPENSSL = "openssl"
+SAN = "DNS:localhost,IP:127.0.0.1"
+
+
+# ---------------------------------------------------------------- certificates
+
+CA_CONFIG = """
+[ ca ]
+default_ca = zl
+[ zl ]
+database = {d}/index.txt
+new_certs_dir = {d}
+serial = {d}/serial
+default_md = sha256
+policy = anything
+unique_subject = no
+email_in_dn = no
+[ anything ]
+commonName = supplied
+[ server ]
+basicConstraints = critical, CA:FALSE
+keyUsage = critical, digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = $ENV::ZL_SAN
+"""
+
+
+def openssl(*args, env=None):
+    subprocess.run([OPENSSL, *args], check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.PIPE, env=env)
+
+
+def stamp(when):
+    return when.strftime("%Y%m%d%H%M%SZ")
+
+
+def make_certs(state):
+    d = os.path.join(state, "certs")
+    shutil.rmtree(d, ignore_errors=True)
+    os.makedirs(d)
+    for ca, name in (("ca", "Zorlit Test CA"), ("otherca", "Zorlit Untrusted CA")):
+        openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", f"{d}/{ca}.key", "-out", f"{d}/{ca}.pem",
+                "-days", "30", "-subj", f"/CN={name}", "-addext", "basicConstraints=critical,CA:TRUE",
+                "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("x509", "-in", f"{d}/ca.pem", "-outform", "DER", "-out", f"{d}/ca.der")
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", f"{d}/server.key", "-out", f"{d}/server.csr",
+            "-subj", "/CN=localhost")
+    openssl("req", "-new", "-key", f"{d}/server.key", "-out", f"{d}/wrong.csr", "-subj", "/CN=wrong.invalid")
+    with open(f"{d}/ca.cnf", "w") as f:
+        f.write(CA_CONFIG.format(d=d))
+    open(f"{d}/index.txt", "w").close()
+    with open(f"{d}/serial", "w") as f:
+        f.write("1000\n")
+    now = datetime.datetime.now(datetime.timezone.utc)
+    day = datetime.timedelta(days=1)
+    certs = {  # name: (csr, CA, valid from, valid to, alternative names)
+        "good": ("server", "ca", now - day, now + 20 * day, SAN),
+        "wrongname": ("wrong", "ca", now - day, now + 20 * day, "DNS:wrong.invalid"),
+        "expired": ("server", "ca", now - 20 * day, now - 2 * day, SAN),
+        "untrusted": ("server", "otherca", now - day, now + 20 * day, SAN),
+    }
+    for name, (csr, ca, start, end, san) in certs.items():
+        openssl("ca", "-batch", "-config", f"{d}/ca.cnf", "-cert", f"{d}/{ca}.pem", "-keyfile", f"{d}/{ca}.key",
+                "-in", f"{d}/{csr}.csr", "-out", f"{d}/{name}.pem", "-notext", "-extensions", "server",
+                "-startdate", stamp(start), "-enddate", stamp(end), env={**os.environ, "ZL_SAN": san})
+        # Key and certificate in one file, as vsftpd and pyftpdlib take them.
+        with open(f"{d}/{name}-full.pem", "w") as out:
+            out.write(open(f"{d}/{name}.pem").read())
+            out.write(open(f"{d}/server.key").read())
+    return d
+
+
+def cert(state, name):
+    return os.path.join(state, "certs", name + "-full.pem")
+
+
+# ---------------------------------------------------------------- helpers
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+def write_port(state, name, port):
+    tmp = os.path.join(state, name + ".tmp")
+    with open(tmp, "w") as f:
+        f.write(str(port))
+    os.replace(tmp, os.path.join(state, name + ".port"))
+
+
+def end_later():
+    threading.Timer(LIFETIME, lambda: os._exit(0)).start()
+
+
+# ---------------------------------------------------------------- vsftpd
+
+VSFTPD = """listen=YES
+listen_address=127.0.0.1
+listen_port={port}
+background=NO
+anonymous_enable=YES
+local_enable=NO
+write_enable=YES
+anon_upload_enable=YES
+anon_mkdir_write_enable=YES
+anon_other_write_enable=YES
+anon_umask=022
+anon_root={root}
+secure_chroot_dir={empty}
+seccomp_sandbox=NO
+ssl_enable=YES
+implicit_ssl={implicit}
+allow_anon_ssl=YES
+force_anon_logins_ssl=YES
+force_anon_data_ssl=YES
+force_local_logins_ssl=YES
+force_local_data_ssl=YES
+require_ssl_reuse={reuse}
+strict_ssl_read_eof={strict}
+ssl_ciphers=HIGH
+rsa_cert_file={cert}
+xferlog_enable=NO
+"""
+
+
+def vsftpd_layout(state):
+    root = os.path.join(state, "vsroot")
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(os.path.join(root, "pub"))
+    os.chmod(root, 0o755)  # vsftpd refuses a root the anonymous user may write to
+    shutil.chown(os.path.join(root, "pub"), user="ftp")
+    empty = os.path.join(state, "vsempty")
+    os.makedirs(empty, exist_ok=True)
+    os.chmod(empty, 0o755)
+    return root, empty
+
+
+def has_user(name):
+    try:
+        pwd.getpwnam(name)
+        return True
+    except KeyError:
+        return False
+
+
+def start_vsftpd(state, name, implicit, reuse, strict, root, empty):
+    port = free_port()
+    conf = os.path.join(state, name + ".conf")
+    with open(conf, "w") as f:
+        f.write(VSFTPD.format(port=port, root=root, empty=empty, implicit="YES" if implicit else "NO",
+                              reuse="YES" if reuse else "NO", strict="YES" if strict else "NO",
+                              cert=cert(state, "good")))
+    proc = subprocess.Popen(["timeout", str(LIFETIME), shutil.which("vsftpd") or "/usr/sbin/vsftpd", conf],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=open(os.path.join(state, name + ".log"), "wb"), start_new_session=True)
+    with open(os.path.join(state, name + ".pid"), "w") as f:
+        f.write(str(proc.pid))
+    # The port is vsftpd's once it answers.
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            write_port(state, name, port)
+            return
+        except OSError:
+            time.sleep(0.05)
+
+
+# ---------------------------------------------------------------- pyftpdlib
+
+def run_pyftpd(state):
+    import logging
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import TLS_FTPHandler
+    from pyftpdlib.ioloop import IOLoop
+    from pyftpdlib.servers import FTPServer
+    from OpenSSL import SSL
+
+    logging.basicConfig(level=logging.CRITICAL)
+    root = os.path.join(state, "pyroot")
+    auth = DummyAuthorizer()
+    auth.add_user("zuser", "zpass", root, perm="elradfmwMT")
+    auth.add_anonymous(root)
+
+    class Explicit(TLS_FTPHandler):
+        authorizer = auth
+        certfile = cert(state, "good")
+        banner = "Zorlit TLS test server ready."
+        tls_control_required = True
+        tls_data_required = True
+        # TLS 1.2 or newer, as the client asks.
+        ssl_options = SSL.OP_NO_SSLv2 | SSL.OP_NO_SSLv3 | SSL.OP_NO_TLSv1 | SSL.OP_NO_TLSv1_1
+
+    class Implicit(Explicit):
+        def handle(self):
+            # The handshake first; the greeting then goes out inside it.
+            self.secure_connection(self.ssl_context)
+            TLS_FTPHandler.handle(self)
+
+    class Open(Explicit):
+        tls_control_required = False
+        tls_data_required = False
+
+    loop = IOLoop.instance()
+    servers = []
+    for name, handler in (("pyftpd", Explicit), ("pyftpd-implicit", Implicit), ("pyftpd-open", Open)):
+        server = FTPServer(("127.0.0.1", 0), handler, ioloop=loop)
+        server.max_cons = 64
+        servers.append((name, server))
+    for name, server in servers:
+        write_port(state, name, server.socket.getsockname()[1])
+    end_later()
+    servers[0][1].serve_forever(handle_exit=False)
+
+
+# ---------------------------------------------------------------- scripted
+
+class Channel:
+    """A connection, plain until secure(); TLS through memory BIOs so that every
+    byte on the wire is ours to see and to send."""
+
+    def __init__(self, sock, raw_log=None):
+        self.sock = sock
+        self.raw_log = raw_log
+        self.tls = None
+        self.inbox = b""  # plain bytes received, not yet read
+
+    def log_raw(self, data):
+        if self.raw_log:
+            with open(self.raw_log, "ab") as f:
+                f.write(data)
+
+    def _pull(self):
+        data = self.sock.recv(65536)
+        self.log_raw(data)
+        return data
+
+    def _flush(self):
+        out = self.outgoing.read()
+        if out:
+            self.sock.sendall(out)
+
+    def secure(self, context):
+        self.incoming, self.outgoing = ssl.MemoryBIO(), ssl.MemoryBIO()
+        self.tls = context.wrap_bio(self.incoming, self.outgoing, server_side=True)
+        if self.inbox:
+            self.incoming.write(self.inbox)
+            self.inbox = b""
+        while True:
+            try:
+                self.tls.do_handshake()
+                self._flush()
+                return
+            except ssl.SSLWantReadError:
+                self._flush()
+                data = self._pull()
+                if not data:
+                    raise ConnectionError("closed during the handshake")
+                self.incoming.write(data)
+
+    def recv(self):
+        """Bytes; b"" at the end. Sets self.ended to "close_notify" or "eof"."""
+        if self.inbox:
+            data, self.inbox = self.inbox, b""
+            return data
+        if not self.tls:
+            data = self._pull()
+            if not data:
+                self.ended = "eof"
+            return data
+        while True:
+            try:
+                data = self.tls.read(65536)
+                if not data:  # a clean close notify reads as no bytes
+                    self.ended = "close_notify"
+                return data
+            except ssl.SSLZeroReturnError:
+                self.ended = "close_notify"
+                return b""
+            except ssl.SSLWantReadError:
+                self._flush()
+                data = self._pull()
+                if not data:
+                    self.ended = "eof"
+                    return b""
+                self.incoming.write(data)
+
+    def readline(self):
+        line = b""
+        while b"\n" not in line:
+            data = self.recv()
+            if not data:
+                return None
+            line += data
+        cut = line.index(b"\n") + 1
+        self.inbox = line[cut:] + self.inbox
+        return line[:cut]
+
+    def send(self, data):
+        if self.tls:
+            self.tls.write(data)
+            self._flush()
+        else:
+            self.sock.sendall(data)
+
+    def send_half(self, data):
+        """The first half of the records that would carry `data`."""
+        self.tls.write(data)
+        out = self.outgoing.read()
+        self.sock.sendall(out[:len(out) // 2])
+
+    def close_notify(self):
+        try:
+            self.tls.unwrap()
+        except ssl.SSLWantReadError:
+            pass
+        self._flush()
+
+
+def server_context(state, which="good", tls_max=None):
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.minimum_version = ssl.TLSVersion.TLSv1_2
+    if tls_max == "1.1":
+        # A server too old for the client: it offers nothing newer than TLS 1.1.
+        ctx.set_ciphers("DEFAULT@SECLEVEL=0")
+        ctx.minimum_version = ssl.TLSVersion.TLSv1
+        ctx.maximum_version = ssl.TLSVersion.TLSv1_1
+    ctx.load_cert_chain(cert(state, which))
+    return ctx
+
+
+DEFAULTS = {"USER": ["331 Password required"], "PASS": ["230 Logged in"], "TYPE": ["200 Type set"],
+            "CWD": ["250 Okay"], "PWD": ['257 "/" is the current folder'], "PBSZ": ["200 PBSZ=0"],
+            "PROT": ["200 Protection set to Private"], "AUTH": ["234 Proceed with negotiation"],
+            "QUIT": ["221 Bye"]}
+
+
+class Scripted:
+    """The scripted server: before each connection the test writes
+    STATE/scenario.json:
+      {"cert": "good" | "wrongname" | "expired" | "untrusted", "implicit": false,
+       "after_auth": null | "garbage" | "cut" | "too_long" | "stall",
+       "replies": {"LINE or VERB": [lines]}, "data": {"LIST": "text"},
+       "list_close_notify": false, "after": {"LIST": [lines]},
+       "stall_reply": null | "VERB", "trickle_reply": null | "VERB", "tls_max": null | "1.1", "data_garbage": false,
+       "data_cert": null | "wrongname" | ...}
+    LIST and RETR send their "data" text over the data connection (protected
+    after PROT P, with the data_cert certificate when one is named); with
+    data_garbage, a text line instead of a handshake.
+    Logs: STATE/plain.bin (bytes received before TLS), STATE/wire.bin (every byte
+    received on the control connection), STATE/commands.txt (command lines, as
+    decrypted), STATE/ended.txt (how the control connection ended: close_notify
+    or eof)."""
+
+    def __init__(self, state, conn, fixed=None):
+        self.state = state
+        self.scenario = fixed
+        if fixed is None:
+            try:
+                with open(os.path.join(state, "scenario.json")) as f:
+                    self.scenario = json.load(f)
+            except (OSError, ValueError):
+                self.scenario = {}
+        self.context = server_context(state, self.scenario.get("cert", "good"), self.scenario.get("tls_max"))
+        self.control = Channel(conn, None if fixed else self.path("wire.bin"))
+        self.listener = None
+        self.prot = False
+
+    def path(self, name):
+        return os.path.join(self.state, name)
+
+    def log(self, name, data):
+        with open(self.path(name), "ab") as f:
+            f.write(data)
+
+    def reply(self, lines):
+        for line in lines:
+            self.control.send(line.encode("latin-1") + b"\r\n")
+
+    def answer(self, line, verb):
+        t = self.scenario.get("replies", {})
+        return t.get(line, t.get(verb, DEFAULTS.get(verb, ["500 Unknown command"])))
+
+    def misbehave(self, how):
+        sock = self.control.sock
+        if how == "garbage":
+            sock.sendall(b"This is not what you asked for.\r\n")
+        elif how == "too_long":
+            sock.sendall(b"\x16\x03\x03\xff\xff" + b"\x00" * 64)
+        elif how == "stall":
+            sock.sendall(b"\x16\x03\x03\x00\x40" + b"\x02" * 10)
+        elif how == "cut":
+            sock.recv(65536)  # the client's hello, unanswered
+            return
+        time.sleep(150)  # longer than any wait of the client
+
+    def run(self):
+        if self.scenario.get("implicit"):
+            self.control.secure(self.context)
+        self.reply(self.scenario.get("greeting", ["220 Scripted TLS server ready"]))
+        while True:
+            raw = self.control.readline()
+            if raw is None:
+                break
+            if not self.control.tls:
+                self.log("plain.bin", raw)
+            line = raw.rstrip(b"\r\n").decode("latin-1")
+            self.log("commands.txt", raw.rstrip(b"\r\n") + b"\n")
+            verb = line.split(" ", 1)[0].upper()
+            if verb == "AUTH":
+                lines = self.answer(line, verb)
+                self.reply(lines)
+                if not lines[-1].startswith("234"):
+                    continue
+                if self.scenario.get("after_auth"):
+                    self.misbehave(self.scenario["after_auth"])
+                    return
+                self.control.secure(self.context)
+                continue
+            if verb == self.scenario.get("trickle_reply"):
+                # A long reply line, one byte per record, a record every 3 s.
+                for ch in '257 "/" is the current folder, slowly'.encode() * 8:
+                    self.control.send(bytes([ch]))
+                    time.sleep(3)
+                return
+            if verb == self.scenario.get("stall_reply"):
+                # Half a record of the reply, then nothing.
+                self.control.send_half("".join(l + "\r\n" for l in self.answer(line, verb)).encode("latin-1"))
+                time.sleep(150)
+                return
+            if verb == "PROT":
+                self.prot = line.upper().endswith(" P")
+            if verb == "PASV" and "PASV" not in self.scenario.get("replies", {}):
+                self.reply([self.open_passive()])
+                continue
+            if verb in ("LIST", "RETR"):
+                self.reply(self.answer(line, verb) if verb in self.scenario.get("replies", {}) else
+                           ["150 Here it comes"])
+                self.send_data(line, verb)
+                continue
+            self.reply(self.answer(line, verb))
+            if verb == "QUIT":
+                # How the client ends: a close notify, or only a closed socket.
+                self.control.recv()
+                break
+        with open(self.path("ended.txt"), "w") as f:
+            f.write(getattr(self.control, "ended", "eof"))
+
+    def open_passive(self):
+        if self.listener:
+            self.listener.close()
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(1)
+        self.listener.settimeout(30)
+        p = self.listener.getsockname()[1]
+        return "227 Entering Passive Mode (127,0,0,1,%d,%d)." % (p // 256, p % 256)
+
+    def send_data(self, line, verb):
+        try:
+            conn, _ = self.listener.accept()
+        except (OSError, AttributeError):
+            return
+        data = Channel(conn)
+        if self.scenario.get("data_garbage"):
+            # No TLS on the data connection at all.
+            conn.sendall(b"Not a TLS record\r\n")
+            conn.close()
+            self.reply(["426 Data connection failed"])
+            return
+        if self.prot:
+            which = self.scenario.get("data_cert")
+            data.secure(server_context(self.state, which) if which else self.context)
+        data.send(self.scenario.get("data", {}).get(verb, "").encode("latin-1"))
+        if self.scenario.get("list_close_notify"):
+            # The session ends mid-listing; what follows on the socket is no
+            # TLS at all, and the socket itself stays open a while.
+            data.close_notify()
+            conn.sendall(b"-rw-r--r-- 1 u g 1 Jan 31 12:00 after-the-end.txt\r\n")
+            self.reply(self.scenario.get("after", {}).get(verb, ["226 Listing sent"]))
+            threading.Timer(5, conn.close).start()
+            return
+        else:
+            if data.tls:
+                data.close_notify()
+            self.reply(self.scenario.get("after", {}).get(verb, ["226 Listing sent"]))
+        conn.close()
+
+
+def run_scripted(state, name, fixed=None):
+    server = socket.socket()
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", 0))
+    server.listen(8)
+    write_port(state, name, server.getsockname()[1])
+    end_later()
+
+    def serve(conn):
+        try:
+            Scripted(state, conn, fixed).run()
+        except (OSError, ssl.SSLError, ConnectionError):
+            pass
+        finally:
+            conn.close()
+
+    while True:
+        conn, _ = server.accept()
+        threading.Thread(target=serve, args=(conn,), daemon=True).start()
+
+
+# ---------------------------------------------------------------- start, stop
+
+PYTHON_SERVERS = {"pyftpd": ("pyftpd", "pyftpd-implicit", "pyftpd-open"), "scripted": ("scripted",),
+                  "stall": ("stall",), "stall-reply": ("stall-reply",), "trickle": ("trickle",)}
+VSFTPD_SERVERS = {"vsftpd-reuse": (False, True, False), "vsftpd": (False, False, True),
+                  "vsftpd-implicit": (True, False, False)}
+
+
+def spawn(state, what):
+    proc = subprocess.Popen([sys.executable or "/usr/bin/python3", os.path.abspath(__file__), what, state],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=open(os.path.join(state, what + ".log"), "wb"), start_new_session=True)
+    with open(os.path.join(state, what + ".pid"), "w") as f:
+        f.write(str(proc.pid))
+
+
+def start(state, only=None):
+    stop(state)
+    make_certs(state)
+    shutil.rmtree(os.path.join(state, "pyroot"), ignore_errors=True)
+    os.makedirs(os.path.join(state, "pyroot"))
+    groups = [g for g in PYTHON_SERVERS if only in (None, g)]
+    for what in groups:
+        spawn(state, what)
+    expected = [n for g in groups for n in PYTHON_SERVERS[g]]
+    if only is None and os.geteuid() == 0 and shutil.which("vsftpd") and has_user("ftp"):
+        root, empty = vsftpd_layout(state)
+        for name, (implicit, reuse, strict) in VSFTPD_SERVERS.items():
+            start_vsftpd(state, name, implicit, reuse, strict, root, empty)
+            expected.append(name)
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        if all(os.path.exists(os.path.join(state, n + ".port")) for n in expected):
+            return 0
+        time.sleep(0.1)
+    missing = [n for n in expected if not os.path.exists(os.path.join(state, n + ".port"))]
+    stop(state)
+    sys.stderr.write("FTPS test servers did not start: %s\n" % ", ".join(missing))
+    return 1
+
+
+def stop(state):
+    for name in list(PYTHON_SERVERS) + list(VSFTPD_SERVERS):
+        pid_file = os.path.join(state, name + ".pid")
+        try:
+            with open(pid_file) as f:
+                os.killpg(int(f.read()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+        if os.path.exists(pid_file):
+            os.remove(pid_file)
+    for names in list(PYTHON_SERVERS.values()) + [(n,) for n in VSFTPD_SERVERS]:
+        for n in names:
+            port_file = os.path.join(state, n + ".port")
+            if os.path.exists(port_file):
+                os.remove(port_file)
+    return 0
+
+
+if __name__ == "__main__":
+    what, state = sys.argv[1], os.path.abspath(sys.argv[2])
+    os.makedirs(state, exist_ok=True)
+    if what == "start":
+        sys.exit(start(state, sys.argv[3] if len(sys.argv) > 3 else None))
+    if what == "stop":
+        sys.exit(stop(state))
+    if what == "certs":
+        make_certs(state)
+    if what == "pyftpd":
+        run_pyftpd(state)
+    if what == "scripted":
+        run_scripted(state, "scripted")
+    if what == "stall":
+        run_scripted(state, "stall", {"after_auth": "stall"})
+    if what == "stall-reply":
+        run_scripted(state, "stall-reply", {"stall_reply": "PWD"})
+    if what == "trickle":
+        run_scripted(state, "trickle", {"trickle_reply": "PWD"})
