@@ -94,7 +94,7 @@ bool editorOpen() {
     return e && IsWindow(e) && IsWindowVisible(e);
 }
 
-void onEditChange(HWND h, std::int32_t, HWND edit) {
+void onEditChange(HWND h, Handle, HWND edit) {
     auto& s = state();
     s.changeText = windowText(edit);
     s.action.Code = 20;

@@ -59,7 +59,7 @@ TEST(DISABLED_GridBounds, TheBoundItself) {
     // 80 units without a frame hold 10 rows: 500 columns make 5,000 cells.
     ListViewDef d = onForm(0, 0, 600, 80, 500, 1);
     int before = childWindows(form());
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     EXPECT_EQ(childWindows(wnd(h)), 5000);
     ListViewCell c;
@@ -81,7 +81,7 @@ TEST(DISABLED_GridBounds, StateFieldsOfTheDefinitionStartAtZero) {
     d.TotalRows = 50;
     d.TopIndex = -7;
     d.Rows = 1000;
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     for (int code : {SB_LINEDOWN, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL, SB_THUMBPOSITION, SB_ENDSCROLL, SB_LINEUP}) {
         scroll(h, code, 100);

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -181,12 +181,10 @@ inline HWND form(int which = 0) {
     return forms[which];
 }
 
-inline std::int32_t asLong(HWND w) { return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(w)); }
-
 // A definition for a grid placed on the test form at (x, y) pixels.
 inline ListViewDef onForm(int x, int y, int width, int height, int cols, int border = 2) {
     ListViewDef d = definition(width, height, cols, border);
-    d.hParent = asLong(form());
+    d.hParent = vbt::ptr(form());
     d.AsChild = 1;
     d.Left = x;
     d.Top = y;

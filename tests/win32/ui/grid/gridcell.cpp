@@ -10,7 +10,7 @@ TEST(GridCellText, WiderThanItsCellShowsItsBeginning) {
     ListViewDef d = onForm(10, 300, 200, 40, 4, 1);
     vbFixed(d.ColWidths, "24;24;24;60");
     vbFixed(d.ColLines, "24;48;72;132");
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     for (int col = 1; col <= 4; ++col) {
         ListViewCell align{};
@@ -52,7 +52,7 @@ TEST(GridCellText, WiderThanItsCellShowsItsBeginning) {
 
 TEST(GridCellText, LineBreaksEndTheFirstLine) {
     ListViewDef d = onForm(10, 380, 200, 24, 1, 1);
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     for (std::uint8_t align : {1, 3}) {
         ListViewCell c{};

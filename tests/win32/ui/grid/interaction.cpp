@@ -30,7 +30,7 @@ std::string commitEdit(HWND e, HWND front) {
         key(VK_RETURN, true);
         pump(1000, [&] {
             ListViewAction a = action();
-            if (a.Code == 19 && a.Value) committed = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(a.Value));
+            if (a.Code == 19 && a.Value) committed = vbt::at<const char>(a.Value);
             return !committed.empty();
         });
         key(VK_RETURN, false);
@@ -218,7 +218,7 @@ namespace {
 // Two grids side by side on the test form, each over its own array.
 struct TwoGrids {
     Table2D left{3, 100}, right{3, 60};
-    std::int32_t a = 0, b = 0;
+    Handle a = 0, b = 0;
     TwoGrids() {
         ListViewDef da = onForm(10, 10, 150, 100, 3), db = onForm(330, 10, 150, 100, 3);
         da.SelColor = db.SelColor = 0x00FFFF;  // yellow
@@ -232,13 +232,13 @@ struct TwoGrids {
         del(a);
         del(b);
     }
-    COLORREF colour(std::int32_t h, int row) const { return screenColour(GetDlgItem(wnd(h), idOf(h, row, 2)), 2, 2); }
+    COLORREF colour(Handle h, int row) const { return screenColour(GetDlgItem(wnd(h), idOf(h, row, 2)), 2, 2); }
 };
 
 constexpr COLORREF kYellow = RGB(255, 255, 0), kWhite = RGB(255, 255, 255);
 
 // The grid's in-place editors.
-std::vector<HWND> editorsOf(std::int32_t h) {
+std::vector<HWND> editorsOf(Handle h) {
     std::vector<HWND> found;
     for (HWND w = GetWindow(wnd(h), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
         char cls[16] = {};
@@ -260,7 +260,7 @@ TEST(GridTwo, EachGridKeepsItsOwnSelection) {
         int selA, selB;  // the highlighted row of each grid afterwards, 0 = none
     } clicks[] = {{true, 3, 3, 0}, {false, 5, 3, 5}, {true, 7, 7, 5}, {false, 2, 7, 2}};
     for (auto& c : clicks) {
-        std::int32_t h = c.inA ? g.a : g.b;
+        Handle h = c.inA ? g.a : g.b;
         command(h, idOf(h, c.row, 1), STN_CLICKED);
         EXPECT_TRUE(actionIs(1, c.row)) << c.row;
         EXPECT_EQ(action().hGrid, h);
@@ -287,7 +287,7 @@ TEST(GridTwo, KeysMoveOnlyTheGridTheUserIsIn) {
     EXPECT_EQ(cellText(g.a, 1), " r1c0");
     EXPECT_EQ(cellText(g.b, 1), " r0c0");
 
-    vbt::fn<void(std::int32_t)>("ZLSETLISTVIEWFOCUS")(g.b);
+    vbt::fn<void(Handle)>("ZLSETLISTVIEWFOCUS")(g.b);
     EXPECT_TRUE(press(form(), VK_NEXT, [&] { return actionIs(14, 12); }));
     pump(300);
     EXPECT_EQ(cellText(g.a, 1), " r1c0");
@@ -304,7 +304,7 @@ TEST(GridTwo, KeysMoveOnlyTheGridTheUserIsIn) {
 TEST(GridTwo, ScrollsToTheFirstAndTheLastRow) {
     TwoGrids g;
     ASSERT_NE(g.a, 0);
-    vbt::fn<void(std::int32_t)>("ZLSETLISTVIEWFOCUS")(g.a);
+    vbt::fn<void(Handle)>("ZLSETLISTVIEWFOCUS")(g.a);
     scroll(g.a, SB_THUMBPOSITION, 10);  // row 10 on top
     scroll(g.a, SB_ENDSCROLL);
     EXPECT_TRUE(press(form(), VK_PRIOR, [] { return actionIs(13, 0); }));
@@ -329,7 +329,7 @@ TEST(GridTwo, ScrollsToTheFirstAndTheLastRow) {
 
 TEST(GridEdit, TheCommitIsSeenByAPollEvery100ms) {
     ListViewDef d = onForm(10, 150, 150, 40, 3);
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     command(h, idOf(h, 2, 1), STN_CLICKED);  // a selected row: an Enter of its own would report 16
     command(h, idOf(h, 3, 2), STN_DBLCLK);
@@ -364,9 +364,9 @@ TEST(GridEdit, TheCommitIsSeenByAPollEvery100ms) {
 
 TEST(GridEdit, OneEditorAtATimeAndItShowsABorder) {
     ListViewDef d = onForm(10, 220, 150, 40, 3);
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
-    auto edit = vbt::fn<void(std::int32_t, std::int32_t, std::int32_t, std::int32_t)>("ZLEDITLISTVIEWCELL");
+    auto edit = vbt::fn<void(Handle, std::int32_t, std::int32_t, std::int32_t)>("ZLEDITLISTVIEWCELL");
     auto editors = [&] { return editorsOf(h).size(); };
     edit(h, 2, 2, 0);
     edit(h, 2, 2, 0);

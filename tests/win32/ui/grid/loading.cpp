@@ -369,7 +369,7 @@ TEST(GridLoad, RecordsetPagedPastItsEnd) {
     auto d = textData(3, 25);
     ListViewDef def = onForm(10, 10, 150, 96, 3, 1);  // 12 rows: header and 11 data rows
     def.HeaderRow = 1;
-    std::int32_t h = create(def);
+    Handle h = create(def);
     ASSERT_NE(h, 0);
     auto* rs = new Recordset(d, "rs");
     load(rs, h);
@@ -399,7 +399,7 @@ TEST(GridLoad, RecordsetPagedPastItsEnd) {
 TEST(GridLoad, AnEmptyRecordsetShowsNothing) {
     auto d = textData(2, 0);
     ListViewDef def = onForm(10, 10, 100, 40, 2, 1);
-    std::int32_t h = create(def);
+    Handle h = create(def);
     ASSERT_NE(h, 0);
     ListViewCell old{};
     old.hGrid = h;
@@ -421,7 +421,7 @@ TEST(GridLoad, AnEmptyRecordsetShowsNothing) {
 
 TEST(GridLoad, ColouringALoadedColumnKeepsItsTexts) {
     ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
-    std::int32_t h = create(d);
+    Handle h = create(d);
     ASSERT_NE(h, 0);
     Table2D t(3, 10);
     loadArray(t, 2, 9, h);
@@ -453,7 +453,7 @@ TEST(GridLoad, ColouringALoadedColumnKeepsItsTexts) {
 TEST(GridLoad, ASlotNamedInTheDefinitionIsNotTaken) {
     auto d = textData(3, 40);
     ListViewDef first = onForm(10, 100, 150, 40, 3, 1);
-    std::int32_t a = create(first);
+    Handle a = create(first);
     ASSERT_NE(a, 0);
     auto* rs = new Recordset(d, "rs");
     load(rs, a);
@@ -462,7 +462,7 @@ TEST(GridLoad, ASlotNamedInTheDefinitionIsNotTaken) {
     reused.RsSlot = 1;
     reused.TotalRows = 40;
     reused.TopIndex = 5;
-    std::int32_t b = create(reused);
+    Handle b = create(reused);
     ASSERT_NE(b, 0);
     d->log.clear();
     scroll(b, SB_LINEDOWN);
