@@ -1,7 +1,7 @@
 # FTPS peers for win32-net-ftps and win64-net-ftps (tlspeers.py: certificates
 # made at start, vsftpd, pyftpdlib's TLS handler, scripted servers), and the
-# test CA among the Wine prefix's trusted roots while the tests run. The waits out of stalled peers
-# run as entries of their own, beside the rest.
+# test CA among the Wine prefix's trusted roots while the tests run. The waits
+# out of stalled peers run as entries of their own, beside the rest.
 set(FTPS_STATE ${CMAKE_BINARY_DIR}/ftps-state)
 string(REPLACE "/" "\\" FTPS_STATE_WIN "Z:${FTPS_STATE}")
 add_test(NAME ${FAMILY_TEST}-servers-start

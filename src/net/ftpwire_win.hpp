@@ -1,0 +1,111 @@
+// The FTP client's wire: the connection layer as the client uses it, commands,
+// replies read within one wait, and the data connection of one exchange. Shared
+// by the control-connection side (ftp_win.cpp) and the transfers
+// (ftptransfer_win.cpp); not part of the client's interface.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "frame/owned.hpp"
+#include "net/netlayer.hpp"
+#include "net/tlsrecord.hpp"
+
+namespace zl::ftp {
+
+constexpr int kTimeout = 60000;
+constexpr DWORD kBlock = 8192;
+
+namespace link {
+
+struct Opened {
+    int handle = -1;
+    int error = 0;
+};
+
+Opened openTcp(std::string_view host, int port);
+bool send(int handle, std::string_view bytes);
+
+struct Read {
+    std::string text;
+    bool failed = false;  // the layer noted an error (time-out, not open)
+};
+
+Read readLine(int handle);
+Read readLine(int handle, net::Deadline until);
+Read recv(int handle, long n);
+void close(int handle);
+
+// TLS on an open connection: for the control connection against the host's
+// name; for a data connection as the control connection's sibling.
+tls::Failure secure(int handle, std::string_view name, int control = 0);
+bool isSecure(int handle);
+
+}  // namespace link
+
+// A command goes out in one piece with CR LF. False when the send failed.
+bool command(int handle, std::string_view text);
+
+// An argument with a line break would smuggle in a second command: refuse it
+// (recording why) before anything is sent.
+bool refuseLineBreaks(std::initializer_list<std::string_view> args);
+
+// One reading of a reply on the control connection. All its lines must come
+// within one wait of the connection from its start, however many of them
+// arrive: a server that keeps sending continuation lines or noise is given up
+// on then, and the step fails as it does against a silent server (a "" line).
+class Reply {
+public:
+    explicit Reply(int handle) : handle_(handle), until_(net::deadlineAfter(kTimeout)) {}
+    link::Read line() {
+        if (over()) return {{}, true};
+        link::Read r = link::readLine(handle_, until_);
+        if (over()) return {{}, true};
+        return r;
+    }
+    std::string text() { return line().text; }
+
+private:
+    bool over() const { return std::chrono::steady_clock::now() >= until_; }
+    int handle_;
+    net::Deadline until_;
+};
+
+std::string oneLine(int handle);
+std::string wholeReply(int handle);
+
+// Reads until a line with the wanted code; every line is recorded. A refusal
+// (4xx/5xx without continuation) ends the wait at once instead of waiting out
+// the time-out.
+bool searchFor(int handle, int wanted, std::string* found = nullptr);
+
+// After the data connection of an accepted transfer is dropped early, the
+// server still owes its completion reply; read it so that it does not answer
+// the next command.
+void drainCompletion(int handle, int transferCode);
+
+// The data connection of one exchange: closed, and its number freed, on every
+// way out of a list or a transfer (an exception included); -1 is none.
+struct DataCloser {
+    using handle = int;
+    static int none() noexcept { return -1; }
+    static void close(int h) noexcept { link::close(h); }
+};
+using DataConnection = Owned<DataCloser>;
+
+// The completion reply after the data of a list or download, and the data
+// connection closed. A TLS server may wait for the end of the data
+// connection's session before it replies (vsftpd does), so that one is ended
+// first; a plain one is closed after the reply, as always.
+std::string afterData(int control, DataConnection& data);
+
+// On a TLS control connection the data connection is protected as well. Its
+// handshake comes once the transfer command is accepted, since servers start
+// theirs only then. "" when all is well, else the status line to record.
+std::string secureData(int control, const DataConnection& data);
+
+}  // namespace zl::ftp
