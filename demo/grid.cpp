@@ -13,17 +13,18 @@ TOUR_STEP(grid, 85) {
     auto* data = static_cast<BSTR*>(sa->pvData);
     for (int r = 0; r < rows; ++r) {
         char amount[32];
-        std::snprintf(amount, sizeof amount, "%d,%02d", (r * 7919) % 5000, (r * 31) % 100);
+        std::snprintf(amount, sizeof amount, "%d,%02d ", (r * 7919) % 5000, (r * 31) % 100);  // a space off the line
         data[r * cols + 0] = vbt::ansi(std::to_string(10000 + r));
         data[r * cols + 1] = vbt::ansi(names[r % 8]);
         data[r * cols + 2] = vbt::ansi(towns[(r * 3) % 7]);
         data[r * cols + 3] = vbt::ansi(amount);
     }
 
-    ListViewDef d = definition(230, 130, cols, 8);
-    vbFixed(d.Caption, "Kunden");
-    vbFixed(d.ColWidths, "40;70;70;50");
-    vbFixed(d.ColLines, "40;110;180;230");
+    // A sunken client edge (Wine draws it itself, with or without a window
+    // manager); the four columns fill the client area left of the scroll bar.
+    ListViewDef d = definition(236, 130, cols, 4);
+    vbFixed(d.ColWidths, "40;70;70;42");
+    vbFixed(d.ColLines, "40;110;180;222");
     vbFixed(d.FontName, "Arial");
     d.FontSize = 9;
     d.HeaderRow = 1;
@@ -37,6 +38,10 @@ TOUR_STEP(grid, 85) {
     tour::say("ZLCREATELISTVIEW = %s", h ? "a grid window" : "0");
     if (!h) return;
 
+    ListViewCell amounts{};  // amounts right-aligned, as a user expects them
+    amounts.hGrid = h;
+    amounts.Align = 3;
+    setColumn(amounts, cols);
     const char* heads[] = {"Nr.", "Name", "Ort", "Betrag"};
     for (int c = 0; c < cols; ++c) {
         ListViewCell head{};

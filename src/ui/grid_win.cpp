@@ -1,688 +1,78 @@
 // The grid list view on real windows. The grid window is a modeless dialog
 // from an in-memory template; its cells and lines are STATIC children whose
-// colours are answered through WM_CTLCOLORSTATIC.
+// colours are answered through WM_CTLCOLORSTATIC. This file makes, changes
+// and removes the grid and its cells; the events, the records and the child
+// windows have files of their own.
 #include "ui/grid_win.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "frame/vb.hpp"
-#include "ui/gridfields.hpp"
+#include "ui/gridevents_win.hpp"
 #include "ui/gridlayout.hpp"
+#include "ui/gridwindows_win.hpp"
 #include "ui/units_win.hpp"
-
-extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace zl::grid {
 
 namespace {
-
-// ---- handles and state ---------------------------------------------------------
-
-
-constexpr int kColumnLineBase = 50000;
-constexpr int kRowLineBase = 55000;
-constexpr UINT kDestroyEdit = WM_APP + 0x5A1;  // an edit closes after its own notification
-
-// The interaction state shared by all grids.
-struct Interaction {
-    ListViewAction action{};
-    std::int32_t SelRow = 0;
-    std::size_t EditCell = 0;           // cell-table position of the cell being edited
-    Handle editGrid = 0;  // that cell's keys, in case the table moved meanwhile
-    std::int32_t editId = 0;
-    std::int32_t ScrollPos = 0;
-    std::vector<std::string> RowTexts;
-    std::string changeText, commitText;  // what the Value of codes 20 and 19 points at
-};
-
-Interaction& state() {
-    static Interaction s;
-    return s;
-}
-
-void setAction(Handle h, std::int32_t code, Handle value) {
-    ListViewAction& a = state().action;
-    a.hGrid = h;
-    a.Code = code;
-    a.Value = value;
-}
-
-// Colours of one child window: what WM_CTLCOLORSTATIC answers for it. The same
-// map finds a cell's window by its identifier without walking the children.
-struct Child {
-    HWND grid;
-    int id;
-    std::int32_t fore, back;
-};
-
-struct Children {
-    std::unordered_map<HWND, Child> byWindow;
-    std::unordered_map<std::uint64_t, HWND> byId;
-    static std::uint64_t key(HWND grid, int id) {
-        return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(grid)) << 32) | static_cast<std::uint32_t>(id);
-    }
-};
-
-Children& children() {
-    static Children c;
-    return c;
-}
-
-void remember(HWND grid, int id, HWND w, std::int32_t fore, std::int32_t back) {
-    auto& c = children();
-    c.byWindow[w] = {grid, id, fore, back};
-    c.byId[Children::key(grid, id)] = w;
-}
-
-void forget(HWND w) {
-    auto& c = children();
-    auto it = c.byWindow.find(w);
-    if (it == c.byWindow.end()) return;
-    auto k = c.byId.find(Children::key(it->second.grid, it->second.id));
-    if (k != c.byId.end() && k->second == w) c.byId.erase(k);
-    c.byWindow.erase(it);
-}
-
-void forgetGrid(HWND grid) {
-    auto& c = children();
-    std::erase_if(c.byWindow, [&](const auto& e) { return e.second.grid == grid; });
-    std::erase_if(c.byId, [&](const auto& e) { return static_cast<std::uint32_t>(e.first >> 32) == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(grid)); });
-}
-
-// The child with this identifier, as GetDlgItem finds it; the remembered window
-// is used while it still is that child.
-HWND item(HWND grid, int id) {
-    auto& c = children();
-    auto k = c.byId.find(Children::key(grid, id));
-    if (k != c.byId.end()) {
-        HWND w = k->second;
-        if (GetWindowLongPtrA(w, GWLP_ID) == id && GetParent(w) == grid) return w;
-    }
-    return GetDlgItem(grid, id);
-}
-
-void setColours(HWND w, HWND grid, int id, std::int32_t fore, std::int32_t back, bool redraw) {
-    if (!w) return;
-    auto& c = children();
-    auto it = c.byWindow.find(w);
-    if (it == c.byWindow.end())
-        remember(grid, id, w, fore, back);
-    else
-        it->second.fore = fore, it->second.back = back;
-    if (redraw) RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-}
-
-HBRUSH solidBrush(std::int32_t colour) {
-    static std::unordered_map<std::uint32_t, HBRUSH> brushes;  // one per colour, kept for the process
-    std::uint32_t rgb = static_cast<std::uint32_t>(colour) & 0xFFFFFF;
-    auto it = brushes.find(rgb);
-    if (it != brushes.end()) return it->second;
-    HBRUSH b = CreateSolidBrush(rgb);
-    if (b) brushes[rgb] = b;
-    return b;
-}
-
-// Text colour: negative = the system's. Background: -2 = transparent, other
-// negative = the system's.
-INT_PTR answerColours(HDC dc, std::int32_t fore, std::int32_t back) {
-    SetTextColor(dc, fore < 0 ? GetSysColor(COLOR_WINDOWTEXT) : static_cast<COLORREF>(fore & 0xFFFFFF));
-    if (back == -2) {
-        SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
-    }
-    if (back < 0) {
-        SetBkColor(dc, GetSysColor(COLOR_3DFACE));
-        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
-    }
-    SetBkColor(dc, static_cast<COLORREF>(back & 0xFFFFFF));
-    return reinterpret_cast<INT_PTR>(solidBrush(back));
-}
-
-std::string windowText(HWND w) {
-    if (!w) return {};
-    int n = GetWindowTextLengthA(w);
-    if (n <= 0) return {};
-    std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    int got = GetWindowTextA(w, s.data(), n + 1);
-    s.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return s;
-}
-
-HWND makeChild(const char* cls, HWND grid, int id, const char* text, RECT px, DWORD style) {
-    HWND w = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, px.left, px.top, px.right, px.bottom, grid,
-                             reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
-                             reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr);
-    if (w) {
-        // The cells show the grid's font, the one its dialog units follow.
-        if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(grid, WM_GETFONT, 0, 0)))
-            SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    }
-    return w;
-}
-
-// A cell window; cells clip their line siblings, so the lines stay visible.
-HWND makeCell(HWND grid, const ListViewCell& c, const char* text, DWORD style) {
-    RECT px = units::toPixels(grid, c.X, c.Y, c.Width, c.Height);
-    HWND w = makeChild("STATIC", grid, c.CtlId, text, px, style | WS_CLIPSIBLINGS);
-    if (w) remember(grid, c.CtlId, w, c.ForeColor, c.BackColor);
-    return w;
-}
-
-// ---- lines -------------------------------------------------------------------
-
-HWND lineWindow(HWND grid, int id, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    HWND line = item(grid, id);
-    if (line) return line;
-    line = makeChild("STATIC", grid, id, "", units::toPixels(grid, x, y, w, h), 0);
-    if (line) SetWindowPos(line, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return line;
-}
-
-void DRAWCOLUMNLINES(const ListViewDef& g) {
-    if (g.VLines == 0 || g.Cols <= 0) return;
-    HWND grid = vb::window(g.hGrid);
-    units::Size size = units::measure(grid, grid);
-    std::string_view widths = field(g.ColWidths), lines = field(g.ColLines);
-    for (int q = 1; q <= g.Cols; ++q) {
-        int id = kColumnLineBase + q;
-        HWND line = lineWindow(grid, id, columnLineX(q, g.Cols, widths, lines, size.width), 0, 1, size.height);
-        if (!line) break;  // no more windows to be had
-        setColours(line, grid, id, g.VLineColor, g.VLineColor, true);
-    }
-}
-
-void DRAWROWLINES(const ListViewDef& g) {
-    if (g.HLines == 0 || g.Cols <= 0) return;
-    HWND grid = vb::window(g.hGrid);
-    units::Size size = units::measure(grid, grid);
-    for (int i = 1; i <= g.Rows; ++i) {
-        int id = kRowLineBase + i;
-        HWND line = lineWindow(grid, id, 0, static_cast<std::int32_t>(static_cast<std::int64_t>(g.FontSize) * i),
-                               size.width, 1);
-        if (!line) break;
-        setColours(line, grid, id, g.HLineColor, g.HLineColor, true);
-    }
-}
-
-void drawLines(Handle hGrid) {
-    if (ListViewDef* g = tables().findGrid(hGrid)) DRAWCOLUMNLINES(*g);
-    if (ListViewDef* g = tables().findGrid(hGrid)) DRAWROWLINES(*g);
-}
-
-// ---- loading -------------------------------------------------------------------
-
-// A VARIANT that is cleared before every use and at the end.
-struct Var {
-    VARIANT v;
-    Var() { VariantInit(&v); }
-    ~Var() { VariantClear(&v); }
-    Var(const Var&) = delete;
-    Var& operator=(const Var&) = delete;
-    VARIANT* reset() {
-        VariantClear(&v);
-        VariantInit(&v);
-        return &v;
-    }
-};
-
-IDispatch* dispatchOf(const VARIANT* v, int depth = 0) {
-    if (!v) return nullptr;
-    IUnknown* u = nullptr;
-    switch (v->vt) {
-        case VT_DISPATCH: u = v->pdispVal; break;
-        case VT_UNKNOWN: u = v->punkVal; break;
-        case VT_DISPATCH | VT_BYREF: u = v->ppdispVal ? *v->ppdispVal : nullptr; break;
-        case VT_UNKNOWN | VT_BYREF: u = v->ppunkVal ? *v->ppunkVal : nullptr; break;
-        case VT_VARIANT | VT_BYREF: return depth == 0 ? dispatchOf(v->pvarVal, 1) : nullptr;
-        default: return nullptr;
-    }
-    IDispatch* d = nullptr;
-    if (!u || FAILED(u->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d)))) return nullptr;
-    return d;
-}
-
-// The recordset slots (clones kept for scrolling) and the working recordset;
-// kept for the life of the process and never released at unload.
-std::vector<IDispatch*>& slots() {
-    static std::vector<IDispatch*> s;  // plain pointers: nothing is released at unload
-    return s;
-}
-
-IDispatch*& working() {
-    static IDispatch* w = nullptr;
-    return w;
-}
-
-void pointWorkingAt(IDispatch* d) {
-    if (d) d->AddRef();
-    if (working()) working()->Release();
-    working() = d;
-}
-
-// A late-bound call by name; the result (if any) was cleared by the caller.
-HRESULT call(IDispatch* d, const wchar_t* name, WORD kind, VARIANT* args, UINT count, VARIANT* result) {
-    if (!d) return E_POINTER;
-    DISPID id = 0;
-    LPOLESTR n = const_cast<LPOLESTR>(name);
-    HRESULT hr = d->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &id);
-    if (FAILED(hr)) return hr;
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS p{args, nullptr, count, 0};
-    if (kind == DISPATCH_PROPERTYPUT) {
-        p.rgdispidNamedArgs = &named;
-        p.cNamedArgs = 1;
-    }
-    hr = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &p, result, nullptr, nullptr);
-    vb::fpuReset();
-    return hr;
-}
-
-double asDouble(const VARIANT& v) {
-    VARIANT r;
-    VariantInit(&r);
-    double d = 0;
-    if (SUCCEEDED(VariantChangeType(&r, const_cast<VARIANT*>(&v), 0, VT_R8))) d = r.dblVal;
-    VariantClear(&r);
-    return d;
-}
-
-std::string asAnsi(const VARIANT& v) {
-    VARIANT r;
-    VariantInit(&r);
-    std::string out;
-    if (SUCCEEDED(VariantChangeType(&r, const_cast<VARIANT*>(&v), 0, VT_BSTR)) && r.bstrVal) {
-        int wn = static_cast<int>(SysStringLen(r.bstrVal));
-        int n = WideCharToMultiByte(CP_ACP, 0, r.bstrVal, wn, nullptr, 0, nullptr, nullptr);
-        if (n > 0) {
-            out.resize(static_cast<std::size_t>(n));
-            WideCharToMultiByte(CP_ACP, 0, r.bstrVal, wn, out.data(), n, nullptr, nullptr);
-        }
-    }
-    VariantClear(&r);
-    return out;
-}
-
-std::string asDate(const VARIANT& v) {
-    VARIANT r;
-    VariantInit(&r);
-    double date = 0;
-    if (SUCCEEDED(VariantChangeType(&r, const_cast<VARIANT*>(&v), 0, VT_DATE))) date = r.date;
-    VariantClear(&r);
-    SYSTEMTIME t{};
-    VariantTimeToSystemTime(date, &t);
-    return dateText(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-}
-
-// The text of field f of the working recordset's current record; nothing when
-// the field's type keeps the cell's text.
-std::optional<std::string> fieldText(int f) {
-    Var index, fieldObject, type, value;
-    VARIANT* i = index.reset();
-    i->vt = VT_R8;
-    i->dblVal = f;
-    call(working(), L"FIELDS", DISPATCH_PROPERTYGET, i, 1, fieldObject.reset());
-    IDispatch* fieldDisp = dispatchOf(&fieldObject.v);
-    call(fieldDisp, L"TYPE", DISPATCH_PROPERTYGET, nullptr, 0, type.reset());
-    FieldKind kind = fieldKind(static_cast<std::int32_t>(asDouble(type.v)));
-    std::optional<std::string> text;
-    if (kind == FieldKind::Null) {
-        text = std::string(kNullText);
-    } else if (kind != FieldKind::Keep) {
-        call(fieldDisp, L"VALUE", DISPATCH_PROPERTYGET, nullptr, 0, value.reset());
-        switch (kind) {
-            case FieldKind::Boolean: text = booleanText(asDouble(value.v) != 0); break;
-            case FieldKind::Number: text = numberText(asDouble(value.v)); break;
-            case FieldKind::Date: text = asDate(value.v); break;
-            default: text = plainText(asAnsi(value.v)); break;
-        }
-    }
-    if (fieldDisp) fieldDisp->Release();
-    return text;
-}
-
-std::size_t cellCount(Handle hGrid) {
-    const auto& cells = tables().cells;
-    return static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [&](const ListViewCell& c) { return c.hGrid == hGrid; }));
-}
-
-// The data rows from the working recordset's current record on, one MOVENEXT per row.
-void fillFromRecords(Handle hGrid) {
-    ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) return;
-    DataArea area = dataArea(g->Cols, g->Rows, g->HeaderRow != 0);
-    std::int32_t cols = g->Cols;
-    std::int64_t lastId = static_cast<std::int64_t>(cellCount(hGrid));
-    HWND grid = vb::window(hGrid);
-    std::int64_t k = 0;
-    for (std::int32_t r = 1; r <= area.rows; ++r) {
-        if (area.firstId + k >= lastId && cols > 0) break;  // no data cells left to write
-        for (std::int32_t f = 0; f < cols; ++f) {
-            ++k;
-            if (auto text = fieldText(f)) SetWindowTextA(item(grid, static_cast<int>(area.firstId + k)), text->c_str());
-        }
-        call(working(), L"MOVENEXT", DISPATCH_METHOD, nullptr, 0, nullptr);
-    }
-}
-
-IDispatch* slotClone(std::int32_t slot) {
-    auto& s = slots();
-    return slot > 0 && static_cast<std::size_t>(slot) <= s.size() ? s[static_cast<std::size_t>(slot) - 1] : nullptr;
-}
-
-bool slotExists(std::int32_t slot) { return slot > 0 && static_cast<std::size_t>(slot) <= slots().size(); }
-
-void RECORDSETREFILL(std::int32_t slot, std::int32_t top, Handle hGrid) {
-    pointWorkingAt(slotClone(slot));
-    Var position;
-    VARIANT* p = position.reset();
-    p->vt = VT_I4;
-    p->lVal = top;
-    call(working(), L"ABSOLUTEPOSITION", DISPATCH_PROPERTYPUT, p, 1, nullptr);
-    fillFromRecords(hGrid);
-    drawLines(hGrid);
-}
-
-// Element (col, row) of a caller's String array, counted from its lower bounds
-// with the first subscript fastest; outside the array it reads as empty.
-class StringGrid {
-public:
-    explicit StringGrid(SAFEARRAY* sa) : sa_(sa), view_(vb::array<BSTR>(&sa_)) {
-        if (!view_) return;
-        n1_ = static_cast<std::int64_t>(vb::ARRUBOUND(&sa_, 1)) - vb::ARRLBOUND(&sa_, 1) + 1;
-    }
-    std::string_view at(std::int32_t col, std::int32_t row) const {
-        if (!view_ || col < 0 || row < 0 || col >= n1_) return {};
-        void* p = view_.position(static_cast<std::size_t>(static_cast<std::int64_t>(row) * n1_ + col));
-        return p ? vb::bytes(*static_cast<BSTR*>(p)) : std::string_view();
-    }
-
-private:
-    SAFEARRAY* sa_;
-    vb::ArrayView view_;
-    std::int64_t n1_ = 0;
-};
-
-void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redrawLines) {
-    StringGrid arr(sa);
-    HWND grid = vb::window(g.hGrid);
-    Handle hGrid = g.hGrid;
-    DataArea area = dataArea(g.Cols, g.Rows, g.HeaderRow != 0);
-    ArrayFill fill = arrayFill(area, std::min<std::int64_t>(g.Cols, static_cast<std::int64_t>(cellCount(hGrid))), g.ArrLastCol,
-                               g.ArrLastRow, top);
-    std::string text;
-    for (const ArrayWrite& w : fill.writes) {
-        text.assign(1, ' ');
-        std::string_view e = arr.at(w.col, w.row);
-        text.append(e.data(), e.size());
-        SetWindowTextA(item(grid, w.cellId), text.c_str());
-    }
-    if (redrawLines && fill.allRows) drawLines(hGrid);
-}
-
-void ARRAYREFILL(const ListViewDef& g, std::int32_t top) {
-    writeArray(g, vb::arrayDescriptor(g.ArrRef), top, true);
-}
-
-// ---- the grid message handler ----------------------------------------------------
-
-bool keyDown(int vk) { return GetAsyncKeyState(vk) != 0; }
-
-void restoreColours(HWND grid, const ListViewCell& c, const ListViewDef& g) {
-    setColours(item(grid, c.CtlId), grid, c.CtlId, g.ForeColor, c.BackColor, true);
-}
-
-void selectColours(HWND grid, const ListViewCell& c, const ListViewDef& g) {
-    if (g.SelColor != 0)
-        setColours(item(grid, c.CtlId), grid, c.CtlId, g.ForeColor, g.SelColor, true);
-    else
-        setColours(item(grid, c.CtlId), grid, c.CtlId, c.BackColor, g.ForeColor, true);
-}
-
-void rebuildRowTexts(Handle hGrid) {
-    ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) return;
-    auto& s = state();
-    s.RowTexts.assign(static_cast<std::size_t>(std::max(g->Cols, 0)) + 1, std::string());
-    HWND grid = vb::window(hGrid);
-    std::size_t k = 0;
-    for (const ListViewCell& c : tables().cells) {
-        if (c.hGrid != hGrid || c.Row != s.SelRow) continue;
-        if (k == s.RowTexts.size()) s.RowTexts.emplace_back();
-        s.RowTexts[k++] = windowText(item(grid, c.CtlId));
-    }
-}
-
-void onClick(HWND h, Handle hGrid, int id) {
-    ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) return;
-    auto& s = state();
-    std::int32_t old = s.SelRow, r = 0;
-    for (const ListViewCell& c : tables().cells) {
-        if (c.hGrid != hGrid) continue;
-        if (c.CtlId == id) {
-            r = c.Row;
-            if (r == 1 && g->HeaderRow != 0) return;  // header cells take no clicks
-        }
-        if (c.Row == old) restoreColours(h, c, *g);
-    }
-    s.SelRow = r;
-    for (const ListViewCell& c : tables().cells)
-        if (c.hGrid == hGrid && c.Row == r) selectColours(h, c, *g);
-    setAction(hGrid, 1, s.SelRow);
-    if (s.SelRow == 0) return;
-    rebuildRowTexts(hGrid);
-    drawLines(hGrid);
-}
-
-void onCellCommand(HWND h, Handle hGrid, int id, int notification) {
-    if (notification == STN_DBLCLK) {
-        std::size_t pos = tables().findCellById(hGrid, id);
-        if (pos) {
-            ListViewCell c = tables().cellAt(pos);
-            setAction(hGrid, 2, c.Row);
-            editCell(hGrid, c.Row, c.Col, 1);
-            return;
-        }
-    }
-    onClick(h, hGrid, id);
-}
-
-void onEditChange(HWND h, Handle, HWND edit) {
-    auto& s = state();
-    s.changeText = windowText(edit);
-    s.action.Code = 20;
-    s.action.Value = vb::longPtr(s.changeText.c_str());
-    if (!keyDown(VK_RETURN)) return;
-    s.commitText = windowText(edit);
-    // Destroyed once its own notification has returned: the edit is still inside it.
-    ShowWindow(edit, SW_HIDE);
-    SetWindowLongPtrA(edit, GWLP_ID, 0);
-    PostMessageA(h, kDestroyEdit, 0, reinterpret_cast<LPARAM>(edit));
-    auto& t = tables();
-    std::size_t pos = s.EditCell;
-    if (pos == 0 || pos > t.cells.size() || t.cellAt(pos).hGrid != s.editGrid || t.cellAt(pos).CtlId != s.editId)
-        pos = t.findCellById(s.editGrid, s.editId);
-    if (pos) {
-        ListViewCell& c = t.cellAt(pos);
-        setField(c.Text, s.commitText);
-        std::string shown = " " + s.commitText;
-        SetWindowTextA(item(vb::window(c.hGrid), c.CtlId), shown.c_str());
-    }
-    s.action.Code = 19;
-    s.action.Value = vb::longPtr(s.commitText.c_str());
-}
-
-void onScroll(HWND h, Handle hGrid, WPARAM wp) {
-    ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) return;
-    std::int32_t t = g->TopIndex;
-    std::int32_t code = LOWORD(wp);
-    if (code == EndScroll) {
-        if (g->RsSlot > 0 && g->TotalRows > 0 && slotExists(g->RsSlot))
-            RECORDSETREFILL(g->RsSlot, t, hGrid);
-        else if (g->ArrLastRow != 0)
-            ARRAYREFILL(*g, t);
-    } else {
-        ScrollMove m = scrollMove(code, t, g->Rows, g->TotalRows, HIWORD(wp));
-        if (m.code != 0) {
-            t = m.top;
-            state().action.Code = m.code;
-            state().action.Value = t;
-        }
-    }
-    g = tables().findGrid(hGrid);
-    if (!g) return;
-    g->TopIndex = t;
-    state().ScrollPos = scrollPercent(t, g->TotalRows);
-    SetScrollPos(h, SB_VERT, state().ScrollPos, TRUE);
-}
-
-void scroll(HWND h, int code) { SendMessageA(h, WM_VSCROLL, MAKEWPARAM(code, 0), 0); }
-
-void clickRow(HWND h, Handle hGrid, std::int32_t row) {
-    for (const ListViewCell& c : tables().cells) {
-        if (c.hGrid == hGrid && c.Row == row) {
-            SendMessageA(item(h, c.CtlId), WM_LBUTTONDOWN, 0, 0);
-            return;
-        }
-    }
-}
-
-void onTimer(HWND h, Handle hGrid) {
-    ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) return;
-    const std::int32_t t = g->TopIndex, total = g->TotalRows, rows = g->Rows;
-    auto& s = state();
-    if (keyDown(VK_RBUTTON)) setAction(hGrid, 3, s.SelRow);
-    if (keyDown(VK_SHIFT)) {
-        if (keyDown(VK_DOWN)) {
-            clickRow(h, hGrid, s.SelRow + 1);
-            s.action.Code = 6;
-            s.action.Value = s.SelRow + 1;
-        }
-        if (keyDown(VK_UP)) {
-            clickRow(h, hGrid, s.SelRow - 1);
-            s.action.Code = 5;
-            s.action.Value = s.SelRow - 1;
-        }
-        return;
-    }
-    if (keyDown(VK_DOWN)) {
-        if (t >= total) return;
-        scroll(h, LineDown);
-        scroll(h, EndScroll);
-    }
-    if (keyDown(VK_UP)) {
-        if (t <= 1) return;
-        scroll(h, LineUp);
-        scroll(h, EndScroll);
-    }
-    if (keyDown(VK_NEXT)) {
-        if (t >= total) return;
-        scroll(h, PageDown);
-        scroll(h, EndScroll);
-    }
-    if (keyDown(VK_PRIOR)) {
-        if (t <= 1) return;
-        scroll(h, PageUp);
-        scroll(h, EndScroll);
-    }
-    if (keyDown(VK_END)) {
-        if ((g = tables().findGrid(hGrid))) g->TopIndex = endTop(g->TotalRows, rows);
-        scroll(h, EndScroll);
-        if ((g = tables().findGrid(hGrid))) setAction(hGrid, 10, g->TotalRows);
-    }
-    if (keyDown(VK_HOME)) {
-        if ((g = tables().findGrid(hGrid))) g->TopIndex = 0;
-        scroll(h, EndScroll);
-        setAction(hGrid, 9, 1);
-    }
-    if (keyDown(VK_RETURN)) {
-        setAction(hGrid, 16, s.SelRow);
-        if (s.SelRow != 0) rebuildRowTexts(hGrid);
-    }
-}
-
-INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    Handle hGrid = vb::longPtr(h);
-    ListViewDef* g = tables().findGrid(hGrid);
-    if (g) state().action.hGrid = hGrid;
-    switch (msg) {
-        case WM_INITDIALOG: return TRUE;
-        case WM_CTLCOLORSTATIC: {
-            auto& c = children().byWindow;
-            auto it = c.find(reinterpret_cast<HWND>(lp));
-            if (it == c.end()) return FALSE;
-            return answerColours(reinterpret_cast<HDC>(wp), it->second.fore, it->second.back);
-        }
-        case WM_CTLCOLORDLG:
-            if (!g) return FALSE;
-            return answerColours(reinterpret_cast<HDC>(wp), g->ForeColor, g->BackColor);
-        case WM_CLOSE:
-            // The close box of style 8 closes the window (its records stay until
-            // ZLDELLISTVIEW); left to the dialog manager it would arrive as a
-            // click on cell 2, the IDCANCEL identifier.
-            DestroyWindow(h);
-            return TRUE;
-        case WM_NCDESTROY: forgetGrid(h); return FALSE;
-        case kDestroyEdit: {
-            HWND edit = reinterpret_cast<HWND>(lp);
-            if (GetParent(edit) == h) DestroyWindow(edit);
-            return TRUE;
-        }
-    }
-    if (!g) return FALSE;
-    switch (msg) {
-        case WM_VSCROLL: onScroll(h, hGrid, wp); return TRUE;
-        case WM_TIMER: onTimer(h, hGrid); return TRUE;
-        case WM_COMMAND: {
-            int code = HIWORD(wp);
-            if (code == STN_CLICKED || code == STN_DBLCLK) {
-                onCellCommand(h, hGrid, LOWORD(wp), code);
-                return TRUE;
-            }
-            if (code == EN_CHANGE) {
-                onEditChange(h, hGrid, reinterpret_cast<HWND>(lp));
-                return TRUE;
-            }
-            return FALSE;
-        }
-    }
-    return FALSE;
-}
-
-void CALLBACK gridTick(HWND h, UINT, UINT_PTR, DWORD) { SendMessageA(h, WM_TIMER, 0, 0); }
 
 struct BorderStyle {
     DWORD style, exStyle;
     bool titled;
 };
 
+// The window of each Border value; 7 and 8 carry the caption (an overlapped
+// window gets its caption from Windows).
 std::optional<BorderStyle> borderStyle(std::int32_t border) {
     switch (border) {
-        case 1: return BorderStyle{0x80000000u, 0, false};
-        case 2: return BorderStyle{0x80800000u, 0, false};
-        case 3: return BorderStyle{0x80400000u, 0x100, false};
-        case 4: return BorderStyle{0x80000000u, 0x200, false};
-        case 5: return BorderStyle{0x80400000u, 0x200, false};
-        case 6: return BorderStyle{0x80400000u, 0x20000, false};
-        case 7: return BorderStyle{0, 0, true};
-        case 8: return BorderStyle{0x00CF0000u, 0, true};
+        case 1: return BorderStyle{WS_POPUP, 0, false};
+        case 2: return BorderStyle{WS_POPUP | WS_BORDER, 0, false};
+        case 3: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_WINDOWEDGE, false};
+        case 4: return BorderStyle{WS_POPUP, WS_EX_CLIENTEDGE, false};
+        case 5: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_CLIENTEDGE, false};
+        case 6: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_STATICEDGE, false};
+        case 7: return BorderStyle{WS_OVERLAPPED, 0, true};
+        case 8: return BorderStyle{WS_OVERLAPPEDWINDOW, 0, true};
         default: return std::nullopt;
     }
 }
 
-}  // namespace
+// Rows that stand wholly inside the client area, counted as the cells will be
+// placed: row k at k times a cell's measured height, one cell high. Counting
+// stops past `limit`.
+std::int32_t rowsInClient(HWND h, std::int32_t fontSize, std::int32_t step, std::int32_t limit) {
+    RECT client;
+    if (!GetClientRect(h, &client)) return 0;
+    std::int32_t heightPx = units::toPixels(h, 0, 0, 0, fontSize).bottom;
+    if (fontSize <= 0) return 0;
+    if (heightPx <= 0 || step <= 0) {
+        // Rows too thin to place one below the other: as many as the units hold.
+        RECT thousand = units::toPixels(h, 0, 0, 1000, 1000);
+        return std::min(rowsThatFit(units::fromPixels(client.bottom, thousand.bottom), fontSize), limit);
+    }
+    std::int32_t rows = 0;
+    while (rows < limit) {
+        std::int64_t y = static_cast<std::int64_t>(rows) * step;
+        if (y > 0x7FFFFFFF) break;
+        std::int32_t top = units::toPixels(h, 0, static_cast<std::int32_t>(y), 0, 0).top;
+        if (static_cast<std::int64_t>(top) + heightPx > client.bottom) break;
+        ++rows;
+    }
+    return rows;
+}
 
-// ---- creation and cells -------------------------------------------------------------
+}  // namespace
 
 Handle createGrid(const ListViewDef& def) {
     ListViewDef g = def;
+    // What loading and scrolling keep starts afresh: a record reused from another
+    // grid, or holding garbage, would otherwise send the first scroll to a wild
+    // array address or a slot that is not this grid's.
+    g.Rows = g.TotalRows = g.TopIndex = g.RsSlot = g.ArrRef = g.ArrLastCol = g.ArrLastRow = 0;
     // A VB fixed-length string arrives padded with spaces: the face is trimmed.
     std::string face(trimSpaces(field(g.FontName)));
     if (face.empty()) face = "Arial";
@@ -699,7 +89,7 @@ Handle createGrid(const ListViewDef& def) {
     if (g.hParent == 0) g.hParent = vb::longPtr(owner);
 
     units::DialogSpec form;
-    form.style = border->style | vs | ((g.Left == -1 || g.Top == -1) ? units::kCenter : 0);
+    form.style = border->style | vs | ((g.Left == -1 || g.Top == -1) ? DS_CENTER : 0);
     form.exStyle = border->exStyle;
     form.x = g.Left;
     form.y = g.Top;
@@ -717,17 +107,26 @@ Handle createGrid(const ListViewDef& def) {
     Handle hGrid = vb::longPtr(h);
     g.hGrid = hGrid;
 
-    // A layout that cannot be held (an absurd Cols) leaves neither the window nor
-    // any of its cells behind: the caller gets 0.
+    // A layout that cannot be held (more windows than the bound, an absurd Cols)
+    // leaves neither the window nor any of its cells behind: the caller gets 0.
+    // The window is still hidden, so nothing was shown.
     try {
         units::Size size = units::measure(h, h);
-        std::int32_t rows = rowsThatFit(size.height, g.FontSize);
+        RECT thousand = units::toPixels(h, 0, 0, 1000, 1000);
+        // Every row is as high as a cell measures, so row k + 1 stands at k times that.
+        std::int32_t step = units::fromPixels(units::toPixels(h, 0, 0, 0, g.FontSize).bottom, thousand.bottom);
+        std::int32_t rows = rowsInClient(h, g.FontSize, step, static_cast<std::int32_t>(kMaxWindows) + 1);
+        if (windowCount(rows, g.Cols, g.VLines != 0, g.HLines != 0) > kMaxWindows) {
+            DestroyWindow(h);
+            vb::fpuReset();
+            return 0;
+        }
         std::vector<Span> spans = columnSpans(g.Cols, field(g.ColWidths), g.Width, size.width);
         auto& cells = tables().cells;
-        std::int32_t id = 0, y = 0;
+        std::int32_t id = 0;
         bool full = false;
         for (std::int32_t k = 1; k <= rows && !full; ++k) {
-            HWND last = nullptr;
+            std::int32_t y = static_cast<std::int32_t>(static_cast<std::int64_t>(k - 1) * step);
             for (std::size_t l = 0; l < spans.size(); ++l) {
                 ListViewCell c{};
                 c.hGrid = hGrid;
@@ -741,14 +140,12 @@ Handle createGrid(const ListViewDef& def) {
                 c.X = spans[l].x;
                 c.Width = spans[l].width;
                 c.Height = g.FontSize;
-                last = makeCell(h, c, "", SS_NOTIFY);
-                if (!last) {
+                if (!makeCell(h, c, "", SS_NOTIFY)) {
                     full = true;  // out of windows: the cells made so far are the grid
                     break;
                 }
                 cells.push_back(c);
             }
-            if (last) y = static_cast<std::int32_t>(static_cast<std::int64_t>(k) * units::measure(h, last).height);
         }
         g.Rows = rows;
         tables().grids.push_back(g);
@@ -757,13 +154,19 @@ Handle createGrid(const ListViewDef& def) {
         DestroyWindow(h);
         throw;
     }
+    auto& s = state();
+    s.selections[hGrid] = Selection{};  // a handle may come back after its grid was closed
+    s.keyGrid = hGrid;
     DRAWCOLUMNLINES(tables().grids.back());
     DRAWROWLINES(tables().grids.back());
-    ShowWindow(h, SW_SHOW);
     if (g.AsChild != 0) {
+        // Made a child before it is first shown: a top-level window shown and then
+        // reparented is hidden on the way, and Wine waits for a window manager to
+        // confirm each such change (2 s under a bare X server).
         SetParent(h, owner);
-        SetWindowPos(h, nullptr, g.Left, g.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(h, nullptr, g.Left, g.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    ShowWindow(h, SW_SHOW);
     SetTimer(h, 0, 100, gridTick);
     vb::fpuReset();
     return hGrid;
@@ -838,18 +241,22 @@ void deleteGrid(Handle hGrid) {
     if (!tables().findGrid(hGrid)) return;
     HWND h = vb::window(hGrid);
     if (HWND owner = GetWindow(h, GW_OWNER)) EnableWindow(owner, TRUE);
+    auto& s = state();
+    if (s.editor && GetParent(s.editor) == h) s.editor = nullptr;  // goes with the grid
     DestroyWindow(h);
     tables().removeGrid(hGrid);
+    s.selections.erase(hGrid);
+    if (s.keyGrid == hGrid) s.keyGrid = 0;
     vb::fpuReset();
 }
-
-// ---- interaction ------------------------------------------------------------------
 
 void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText) {
     auto& t = tables();
     std::size_t pos = t.findCell(hGrid, row, col);
     if (!pos) return;
     auto& s = state();
+    // One editor at a time: an open one is dropped, uncommitted, for the new one.
+    closeEditor();
     ListViewCell c = t.cellAt(pos);
     s.EditCell = pos;
     s.editGrid = hGrid;
@@ -861,83 +268,16 @@ void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t use
     std::int32_t height = (cellWindow ? units::measure(grid, cellWindow).height : 0) + 2;
     std::string stored(field(c.Text));
     // ES_AUTOVSCROLL: an edit one line high takes the Enter that commits it; without
-    // it the line break would be refused and never reach the committed text.
+    // it the line break would be refused and never reach the committed text. The
+    // thin border tells the editor from the cells around it.
     HWND edit = makeChild("EDIT", grid, id, stored.c_str(), units::toPixels(grid, c.X - 2, c.Y - 1, c.Width, height),
-                          WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE | ES_AUTOVSCROLL);
+                          WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER);
     if (edit) SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    s.editor = edit;
     setAction(hGrid, 18, 0);
     if (edit && useWindowText != 0) SetWindowTextA(edit, current.c_str());
     if (edit) SetFocus(edit);
     vb::fpuReset();
-}
-
-ListViewAction lastAction() { return state().action; }
-
-void selectedTexts(SAFEARRAY** texts, Handle hGrid) {
-    auto& s = state();
-    ListViewDef* g = tables().findGrid(hGrid);
-    if (s.SelRow == 0 || !g) return;
-    vb::ArrayView view = vb::array<BSTR>(texts);
-    if (!view) return;
-    // k runs 0 to Cols, limited to what the array holds and what the row has.
-    std::int64_t first = std::max<std::int64_t>(0, view.lower());
-    std::int64_t last = std::min<std::int64_t>({g->Cols, view.upper(), static_cast<std::int64_t>(s.RowTexts.size()) - 1});
-    for (std::int64_t k = first; k <= last; ++k) view.storeText(k, s.RowTexts[static_cast<std::size_t>(k)]);
-}
-
-void focusGrid(Handle hGrid) {
-    if (!tables().findGrid(hGrid)) return;
-    SetFocus(item(vb::window(hGrid), 1));
-}
-
-// ---- loading ------------------------------------------------------------------------
-
-void loadRecordset(VARIANT* recordset, Handle hGrid) {
-    if (!tables().findGrid(hGrid)) return;
-    IDispatch* source = dispatchOf(recordset);
-    if (!source) return;  // not an object: nothing to load
-    pointWorkingAt(source);
-    source->Release();
-    Var cloned;
-    call(working(), L"CLONE", DISPATCH_METHOD, nullptr, 0, cloned.reset());
-    IDispatch* clone = dispatchOf(&cloned.v);
-
-    ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) {
-        if (clone) clone->Release();
-        return;
-    }
-    auto& s = slots();
-    if (slotExists(g->RsSlot)) {
-        IDispatch*& slot = s[static_cast<std::size_t>(g->RsSlot) - 1];
-        if (slot) slot->Release();
-        slot = clone;
-    } else {
-        // 0 hands out a new slot; a negative one, or one never handed out, counts as 0.
-        s.push_back(clone);
-        g->RsSlot = static_cast<std::int32_t>(s.size());
-    }
-    pointWorkingAt(slotClone(g->RsSlot));
-    call(working(), L"MOVELAST", DISPATCH_METHOD, nullptr, 0, nullptr);
-    Var count;
-    call(working(), L"RECORDCOUNT", DISPATCH_PROPERTYGET, nullptr, 0, count.reset());
-    std::int32_t n = units::roundToLong(asDouble(count.v));
-    call(working(), L"MOVEFIRST", DISPATCH_METHOD, nullptr, 0, nullptr);
-    if ((g = tables().findGrid(hGrid))) g->TotalRows = n;
-    setAction(hGrid, 17, n);
-    fillFromRecords(hGrid);
-}
-
-void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, Handle hGrid) {
-    ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) return;
-    SAFEARRAY* sa = vb::descriptor(arr);
-    g->ArrRef = vb::longPtr(sa);
-    g->ArrLastCol = lastCol;
-    g->ArrLastRow = lastRow;
-    g->TotalRows = lastRow;
-    setAction(hGrid, 17, lastRow);
-    writeArray(*g, sa, 0, false);
 }
 
 }  // namespace zl::grid

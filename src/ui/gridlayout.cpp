@@ -62,36 +62,44 @@ std::int32_t rowsThatFit(std::int32_t measuredHeight, std::int32_t fontSize) {
     return fontSize == 0 ? 0 : measuredHeight / fontSize;
 }
 
-ScrollMove scrollMove(std::int32_t code, std::int32_t top, std::int32_t rows, std::int32_t totalRows,
-                      std::int32_t position) {
+std::int64_t windowCount(std::int32_t rows, std::int32_t cols, bool vLines, bool hLines) {
+    std::int64_t r = std::max<std::int32_t>(rows, 0);
+    std::int64_t c = std::max<std::int32_t>(cols, 1);
+    std::int64_t n = r * c;
+    if (vLines && cols > 0) n += cols;
+    if (hLines && cols > 0) n += r;
+    return n;
+}
+
+std::int32_t clampTop(std::int64_t top, std::int32_t last) {
+    if (top > last) top = last;
+    if (top < 0) top = 0;
+    return static_cast<std::int32_t>(top);
+}
+
+ScrollMove scrollMove(std::int32_t code, std::int32_t top, std::int32_t page, std::int32_t totalRows,
+                      std::int32_t last, std::int32_t position) {
     std::int64_t t = top;
+    std::int32_t action = 0;
     switch (code) {
-        case LineDown:
-            t = std::min<std::int64_t>(t + 1, totalRows);
-            return {static_cast<std::int32_t>(t), 12};
-        case LineUp:
-            t = std::max<std::int64_t>(t - 1, 1);
-            return {static_cast<std::int32_t>(t), 11};
-        case PageDown:
-            t = std::min<std::int64_t>(t + rows, totalRows);
-            return {static_cast<std::int32_t>(t), 14};
-        case PageUp:
-            t = std::max<std::int64_t>(t - rows, 1);
-            return {static_cast<std::int32_t>(t), 13};
-        case ThumbPosition:
-            return {units::roundToLong(position / 100.0 * totalRows), 15};
-        default:
-            return {top, 0};
+        case LineDown: t += 1, action = 12; break;
+        case LineUp: t -= 1, action = 11; break;
+        case PageDown: t += page, action = 14; break;
+        case PageUp: t -= page, action = 13; break;
+        case ThumbPosition: t = units::roundToLong(position / 100.0 * totalRows), action = 15; break;
+        default: return {top, 0};
     }
+    return {clampTop(t, last), action};
 }
 
 std::int32_t scrollPercent(std::int32_t top, std::int32_t totalRows) {
     if (totalRows == 0) return 0;
-    return units::roundToLong(100.0 * top / totalRows);
+    return std::clamp(units::roundToLong(100.0 * top / totalRows), 0, 100);
 }
 
 DataArea dataArea(std::int32_t cols, std::int32_t rows, bool headerRow) {
-    return headerRow ? DataArea{cols, rows - 1} : DataArea{0, rows};
+    std::int32_t data = headerRow ? rows - 1 : rows;
+    return {headerRow ? cols : 0, std::max(data, 0)};
 }
 
 ArrayFill arrayFill(DataArea area, std::int32_t cols, std::int32_t lastCol, std::int32_t lastRow, std::int32_t top) {
@@ -99,20 +107,37 @@ ArrayFill arrayFill(DataArea area, std::int32_t cols, std::int32_t lastCol, std:
     std::int64_t k = 0;
     for (std::int32_t i = 0; i < area.rows; ++i) {
         std::int64_t row = static_cast<std::int64_t>(top) + i;
-        if (row > lastRow) return fill;
+        bool past = row > lastRow || row < 0;
         for (std::int32_t c = 0; c < cols; ++c) {
-            if (c > lastCol) return fill;
+            if (!past && c > lastCol) return fill;
             ++k;
-            fill.writes.push_back({static_cast<std::int32_t>(area.firstId + k), c, static_cast<std::int32_t>(row)});
+            fill.writes.push_back({static_cast<std::int32_t>(area.firstId + k), c, static_cast<std::int32_t>(row), past});
         }
     }
     fill.allRows = true;
     return fill;
 }
 
-std::int32_t endTop(std::int32_t totalRows, std::int32_t rows) {
-    std::int64_t t = static_cast<std::int64_t>(totalRows) - rows;
+std::int32_t endTop(std::int32_t last, std::int32_t page) {
+    std::int64_t t = static_cast<std::int64_t>(last) - std::max(page, 1) + 1;
     return t < 0 ? 0 : static_cast<std::int32_t>(t);
+}
+
+std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size() || lines.empty()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+LineAlign lineAlign(LineAlign wanted, std::int32_t lineWidth, std::int32_t cellWidth) {
+    return lineWidth > cellWidth ? LineAlign::Left : wanted;
 }
 
 }  // namespace zl::grid

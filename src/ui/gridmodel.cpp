@@ -39,9 +39,9 @@ std::uint32_t cellStyle(std::uint8_t align, std::int32_t style) {
     std::uint32_t s = 0;
     switch (align) {
         case 0:
-        case 1: s = 0x100; break;  // SS_NOTIFY, left
-        case 2: s = 0x101; break;  // SS_NOTIFY | SS_CENTER
-        case 3: s = 0x102; break;  // SS_NOTIFY | SS_RIGHT
+        case 1: s = kStaticNotify; break;  // left
+        case 2: s = kStaticNotify | kStaticCenter; break;
+        case 3: s = kStaticNotify | kStaticRight; break;
         default: s = 0; break;
     }
     if (style > 0) s |= static_cast<std::uint32_t>(style);

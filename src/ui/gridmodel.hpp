@@ -131,6 +131,13 @@ struct Tables {
 
 Tables& tables();
 
+// The static-control styles of a cell: SS_NOTIFY, SS_CENTER and SS_RIGHT, named
+// here for the portable side and checked against the Windows headers where the
+// cells are made.
+constexpr std::uint32_t kStaticNotify = 0x100;
+constexpr std::uint32_t kStaticCenter = 0x1;
+constexpr std::uint32_t kStaticRight = 0x2;
+
 // Window style of a rebuilt cell for the Align byte and the passed extra style.
 std::uint32_t cellStyle(std::uint8_t align, std::int32_t style);
 

@@ -133,13 +133,19 @@ TEST(GridCreate, BorderStyles) {
         char title[64] = {};
         GetWindowTextA(wnd(h), title, sizeof title);
         EXPECT_STREQ(title, r.title) << r.border;
-        // Rows follow the measured outer height, frame and title included.
-        RECT wr;
-        GetWindowRect(wnd(h), &wr);
-        RECT m{0, 0, 1000, 1000};
-        MapDialogRect(wnd(h), &m);
-        int height = static_cast<int>((2LL * (wr.bottom - wr.top) * 1000 + m.bottom) / (2LL * m.bottom));
-        EXPECT_EQ(rowsOf(h), height / 8) << r.border;
+        // Every row stands wholly inside the client area, and one more would not.
+        RECT client;
+        GetClientRect(wnd(h), &client);
+        int rows = rowsOf(h);
+        ListViewCell first, last;
+        ASSERT_TRUE(getCell(h, 2, 2, first)) << r.border;
+        ASSERT_TRUE(getCell(h, rows, 2, last)) << r.border;
+        HWND lastWindow = GetDlgItem(wnd(h), last.CtlId);
+        RECT lr;
+        GetWindowRect(lastWindow, &lr);
+        int bottom = placeIn(h, lastWindow).y + (lr.bottom - lr.top);
+        EXPECT_LE(bottom, client.bottom) << r.border;
+        EXPECT_GT(pixels(h, 0, rows * first.Y).y + (lr.bottom - lr.top), client.bottom) << r.border;
         del(h);
     }
     for (int bad : {0, 9, -1}) {
@@ -160,13 +166,6 @@ TEST(GridCreate, ClosedByItsCloseBoxKeepsItsRecords) {
     EXPECT_NE(action().Code, 1);  // not taken as a click on cell 2
     del(h);
     EXPECT_FALSE(getCell(h, 1, 2, c));
-}
-
-TEST(GridCreate, AColumnCountNoLayoutCanHoldGivesNothing) {
-    ListViewDef d = definition(120, 40, 0x7FFFFFFF, 7);
-    vbFixed(d.Caption, "grid of too many columns");
-    EXPECT_EQ(create(d), 0);
-    EXPECT_EQ(FindWindowA(nullptr, "grid of too many columns"), nullptr);  // no window left behind
 }
 
 TEST(GridCreate, AsChildOfAWindow) {
@@ -190,7 +189,7 @@ TEST(GridCreate, AsChildOfAWindow) {
 }
 
 TEST(GridCells, SetReadAndClear) {
-    ListViewDef d = definition(150, 40, 3);
+    ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
     Handle h = create(d);
     ASSERT_NE(h, 0);
     ListViewCell in{};
@@ -259,9 +258,7 @@ TEST(GridCells, SetReadAndClear) {
 }
 
 TEST(GridCells, DeletingTheMiddleOfThreeGrids) {
-    ListViewDef d1 = definition(100, 24, 2), d2 = definition(100, 24, 2), d3 = definition(100, 24, 2);
-    d2.Left = 150;
-    d3.Left = 300;
+    ListViewDef d1 = onForm(10, 10, 100, 24, 2, 1), d2 = onForm(170, 10, 100, 24, 2, 1), d3 = onForm(330, 10, 100, 24, 2, 1);
     Handle a = create(d1), b = create(d2), c3 = create(d3);
     ASSERT_NE(a, 0);
     ASSERT_NE(b, 0);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -123,15 +124,93 @@ inline void key(WORD vk, bool down) {
     SendInput(1, &in, sizeof in);
 }
 
-// Holds a key until `done` (checked after every message) or the time is up.
-inline bool press(WORD vk, const std::function<bool()>& done, int ms = 2000) {
-    // Keys go to the foreground window: make it ours, not another test program's.
-    if (HWND mine = GetActiveWindow()) SetForegroundWindow(mine);
+// Keeps `front` (or a window inside it, such as a grid it holds) the foreground
+// window: keys go there, and other test programs on the same display may take
+// the foreground meanwhile.
+inline void keepInFront(HWND front) {
+    if (front && GetAncestor(GetForegroundWindow(), GA_ROOT) != front) SetForegroundWindow(front);
+}
+
+// Holds a key until `done` (checked after every message) or the time is up,
+// with `front` in the foreground.
+inline bool press(HWND front, WORD vk, const std::function<bool()>& done, int ms = 2000) {
+    keepInFront(front);
     key(vk, true);
-    bool ok = pump(ms, done);
+    bool ok = false;
+    DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    while (!ok && static_cast<int>(GetTickCount() - end) < 0) {
+        keepInFront(front);
+        ok = pump(50, done);
+    }
     key(vk, false);
     pump(250);  // let the grids see it released
     return ok;
+}
+
+// Types keys into an edit window of `front`, each again until the edit takes it
+// (a key sent while another program held the foreground went there instead).
+inline void typeInto(HWND edit, HWND front, const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+        int before = GetWindowTextLengthA(edit);
+        for (int attempt = 0; attempt < 5 && GetWindowTextLengthA(edit) == before; ++attempt) {
+            keepInFront(front);
+            if (GetFocus() != edit) SetFocus(edit);
+            key(static_cast<WORD>(*k), true);
+            key(static_cast<WORD>(*k), false);
+            pump(300, [&] { return GetWindowTextLengthA(edit) != before; });
+        }
+    }
+}
+
+// A plain top-level window of the test, standing in for a VB form; made once
+// and kept for the whole program (Wine under a bare X server waits 2 s for a
+// window manager whenever a shown top-level window goes away).
+inline HWND form(int which = 0) {
+    static HWND forms[2] = {};
+    if (!forms[which]) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "GridTestForm";
+        wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
+        RegisterClassA(&wc);  // fails harmlessly the second time
+        forms[which] = CreateWindowExA(0, "GridTestForm", which ? "other" : "form", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                       which ? 700 : 0, 0, 660, 560, nullptr, nullptr, wc.hInstance, nullptr);
+        pump(100);
+    }
+    return forms[which];
+}
+
+// A definition for a grid placed on the test form at (x, y) pixels.
+inline ListViewDef onForm(int x, int y, int width, int height, int cols, int border = 2) {
+    ListViewDef d = definition(width, height, cols, border);
+    d.hParent = vbt::ptr(form());
+    d.AsChild = 1;
+    d.Left = x;
+    d.Top = y;
+    return d;
+}
+
+// Pixels of a window's client area that differ from `ground`, within the given
+// part (in pixels of the client area), read from the window's own DC.
+struct Ink {
+    int count = 0, left = 1 << 30, right = -1;
+};
+inline Ink inkIn(HWND w, COLORREF ground, int top, int bottom, int left = 0, int right = -1) {
+    RECT r;
+    GetClientRect(w, &r);
+    if (right < 0) right = r.right;
+    Ink ink;
+    HDC dc = GetDC(w);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (GetPixel(dc, x, y) != ground) {
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+    ReleaseDC(w, dc);
+    return ink;
 }
 
 }  // namespace gt

@@ -23,6 +23,7 @@ struct Data {
     std::vector<Column> columns;
     int records = 0;
     Log log;
+    int pastEnd = 0;  // moves and reads past the last record (or before the first)
 };
 
 const wchar_t* const kNames[] = {L"CLONE", L"MOVELAST", L"MOVEFIRST", L"MOVENEXT", L"RECORDCOUNT",
@@ -128,15 +129,22 @@ protected:
         }
         if (name == "MOVELAST") position_ = data_->records - 1;
         if (name == "MOVEFIRST") position_ = 0;
-        if (name == "MOVENEXT") ++position_;
+        if (name == "MOVENEXT" && ++position_ >= data_->records) ++data_->pastEnd;
         if (name == "RECORDCOUNT") {
             result->vt = VT_I4;
             result->lVal = data_->records;
         }
-        if (name == "ABSOLUTEPOSITION") position_ = p->rgvarg[0].lVal;
+        if (name == "ABSOLUTEPOSITION") {
+            position_ = p->rgvarg[0].lVal;
+            if (position_ < 0 || position_ >= data_->records) {
+                ++data_->pastEnd;
+                return DISP_E_EXCEPTION;  // as DAO: no such record
+            }
+        }
         if (name == "FIELDS") {
             int col = static_cast<int>(p->rgvarg[0].dblVal);
             // Past the last record a DAO recordset has no current record: the call fails.
+            if (position_ < 0 || position_ >= data_->records) ++data_->pastEnd;
             if (position_ < 0 || position_ >= data_->records || col >= static_cast<int>(data_->columns.size()))
                 return DISP_E_EXCEPTION;
             result->vt = VT_DISPATCH;
@@ -217,7 +225,7 @@ TEST(GridLoad, RecordsetFieldsOfEveryType) {
                               " {guid}", " c", " t", " ts", "keep", "keep", "keep"};
     const int cols = static_cast<int>(d->columns.size());
 
-    ListViewDef def = definition(cols * 10, 80, cols);  // 10 rows
+    ListViewDef def = onForm(10, 10, cols * 10, 80, cols, 1);  // 10 rows
     Handle h = create(def);
     ASSERT_NE(h, 0);
     for (int c = 20; c <= 22; ++c) {  // the types that keep the cell's text
@@ -237,8 +245,17 @@ TEST(GridLoad, RecordsetFieldsOfEveryType) {
     for (int c = 0; c < cols; ++c) EXPECT_EQ(cellText(h, c + 1), expected[c]) << "type " << d->columns[c].type;
     EXPECT_EQ(cellText(h, cols + 2), " F");
     EXPECT_EQ(cellText(h, 2 * cols + 5), " 123456");  // record 3
-    EXPECT_EQ(cellText(h, 3 * cols + 14), "Nullwert");  // past the last record the calls fail
     EXPECT_EQ(cellText(h, 2 * cols + 22), "keep");
+    EXPECT_EQ(cellText(h, 3 * cols + 14), "");  // rows past the last record are empty
+    EXPECT_EQ(cellText(h, 9 * cols + 22), "");
+    EXPECT_EQ(d->pastEnd, 0);
+    ListViewCell shown;  // the record keeps what its cell shows
+    ASSERT_TRUE(getCell(h, 1, 14, shown));
+    EXPECT_STREQ(shown.Text, " Meier");
+    ASSERT_TRUE(getCell(h, 2, 2, shown));
+    EXPECT_STREQ(shown.Text, " F");
+    ASSERT_TRUE(getCell(h, 1, 22, shown));
+    EXPECT_STREQ(shown.Text, "keep");
 
     ASSERT_GE(d->log.size(), 12u);
     const char* first[] = {"rs.CLONE method", "clone1.MOVELAST method", "clone1.RECORDCOUNT get", "clone1.MOVEFIRST method",
@@ -250,15 +267,15 @@ TEST(GridLoad, RecordsetFieldsOfEveryType) {
         moves += line == "clone1.MOVENEXT method";
         fields += line.rfind("clone1.FIELDS get R8:", 0) == 0;
     }
-    EXPECT_EQ(moves, 10);  // one per data row, no end-of-recordset test
-    EXPECT_EQ(fields, 10 * cols);
+    EXPECT_EQ(moves, 2);  // to the second and the third record, never past the last
+    EXPECT_EQ(fields, 3 * cols);
     rs->Release();
     del(h);
 }
 
 TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
     auto d = textData(3, 40);
-    ListViewDef def = definition(150, 100, 3);  // 12 rows: header and 11 data rows
+    ListViewDef def = onForm(10, 10, 150, 100, 3, 1);  // 12 rows: header and 11 data rows
     def.HeaderRow = 1;
     def.RsSlot = -1;  // a negative slot counts as none
     Handle h = create(def);
@@ -301,6 +318,9 @@ TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
     scroll(h, SB_ENDSCROLL);
     EXPECT_TRUE(d->log.empty());  // the old clone is no longer asked
     EXPECT_EQ(cellText(h, 4), " n0-2");
+    EXPECT_EQ(cellText(h, 3 + 7 * 3 + 3), " n2-9");  // the last record, on data row 8
+    EXPECT_EQ(cellText(h, 3 + 8 * 3 + 1), "");
+    EXPECT_EQ(d->pastEnd + d2->pastEnd, 0);
     rs->Release();
     rs2->Release();
     del(h);
@@ -308,7 +328,7 @@ TEST(GridLoad, RecordsetWithHeaderRowRefillsOnScroll) {
 
 TEST(GridLoad, ArraysFillTheDataRows) {
     Table2D t(3, 100);  // (0 To 2, 0 To 99)
-    ListViewDef d3 = definition(150, 96, 3);  // 12 rows
+    ListViewDef d3 = onForm(10, 10, 150, 96, 3, 1);  // 12 rows
     Handle h = create(d3);
     ASSERT_NE(h, 0);
     loadArray(t, 2, 99, h);
@@ -316,16 +336,22 @@ TEST(GridLoad, ArraysFillTheDataRows) {
     EXPECT_EQ(cellText(h, 1), " r0c0");
     EXPECT_EQ(cellText(h, 36), " r11c2");
 
-    // Near the end: rows 95 to 99 only, the cells below keep their texts.
+    // Near the end: rows 95 to 99, and the cells below them empty.
     scroll(h, SB_THUMBPOSITION, 96);
     EXPECT_TRUE(actionIs(15, 95));
     scroll(h, SB_ENDSCROLL);
     EXPECT_EQ(cellText(h, 1), " r95c0");
     EXPECT_EQ(cellText(h, 15), " r99c2");
-    EXPECT_EQ(cellText(h, 16), " r5c0");
+    EXPECT_EQ(cellText(h, 16), "");
+    EXPECT_EQ(cellText(h, 36), "");
+    ListViewCell c;
+    ASSERT_TRUE(getCell(h, 1, 1, c));
+    EXPECT_STREQ(c.Text, " r95c0");
+    ASSERT_TRUE(getCell(h, 6, 1, c));
+    EXPECT_STREQ(c.Text, "");
     del(h);
 
-    ListViewDef d5 = definition(250, 96, 5);  // more columns than the array
+    ListViewDef d5 = onForm(10, 10, 250, 96, 5, 1);  // more columns than the array
     h = create(d5);
     ASSERT_NE(h, 0);
     loadArray(t, 2, 99, h);
@@ -337,4 +363,114 @@ TEST(GridLoad, ArraysFillTheDataRows) {
     EXPECT_EQ(cellText(h, 4), " ");
     EXPECT_EQ(cellText(h, 6), " r1c0");
     del(h);
+}
+
+TEST(GridLoad, RecordsetPagedPastItsEnd) {
+    auto d = textData(3, 25);
+    ListViewDef def = onForm(10, 10, 150, 96, 3, 1);  // 12 rows: header and 11 data rows
+    def.HeaderRow = 1;
+    Handle h = create(def);
+    ASSERT_NE(h, 0);
+    auto* rs = new Recordset(d, "rs");
+    load(rs, h);
+    // A page is the 11 rows shown; the first row stops at the last record, 24.
+    for (int top : {11, 22, 24, 24}) {
+        scroll(h, SB_PAGEDOWN);
+        scroll(h, SB_ENDSCROLL);
+        EXPECT_TRUE(actionIs(14, top));
+    }
+    EXPECT_EQ(cellText(h, 4), " n0-24");
+    EXPECT_EQ(cellText(h, 7), "");
+    scroll(h, SB_THUMBPOSITION, 100);
+    scroll(h, SB_ENDSCROLL);
+    EXPECT_TRUE(actionIs(15, 24));
+    scroll(h, SB_LINEDOWN);
+    EXPECT_TRUE(actionIs(12, 24));
+    // End: the last record on the last row.
+    EXPECT_TRUE(press(form(), VK_END, [] { return actionIs(10, 25); }));
+    EXPECT_EQ(cellText(h, 4), " n0-14");
+    EXPECT_EQ(cellText(h, 36), " n2-24");
+    EXPECT_EQ(d->pastEnd, 0);
+    for (auto& line : d->log) EXPECT_EQ(line.find("ABSOLUTEPOSITION put I4:25"), std::string::npos);
+    rs->Release();
+    del(h);
+}
+
+TEST(GridLoad, AnEmptyRecordsetShowsNothing) {
+    auto d = textData(2, 0);
+    ListViewDef def = onForm(10, 10, 100, 40, 2, 1);
+    Handle h = create(def);
+    ASSERT_NE(h, 0);
+    ListViewCell old{};
+    old.hGrid = h;
+    vbFixed(old.Text, "old");
+    setCell(old, 1, 1);
+    auto* rs = new Recordset(d, "rs");
+    load(rs, h);
+    EXPECT_TRUE(actionIs(17, 0));
+    EXPECT_EQ(cellText(h, 1), "");
+    scroll(h, SB_LINEDOWN);
+    scroll(h, SB_ENDSCROLL);
+    EXPECT_TRUE(actionIs(12, 0));
+    Log calls;  // without the objects' tags
+    for (auto& line : d->log) calls.push_back(line.substr(line.find('.')));
+    EXPECT_EQ(calls, (Log{".CLONE method", ".MOVELAST method", ".RECORDCOUNT get", ".MOVEFIRST method"}));
+    rs->Release();
+    del(h);
+}
+
+TEST(GridLoad, ColouringALoadedColumnKeepsItsTexts) {
+    ListViewDef d = onForm(10, 10, 150, 40, 3, 1);
+    Handle h = create(d);
+    ASSERT_NE(h, 0);
+    Table2D t(3, 10);
+    loadArray(t, 2, 9, h);
+    ListViewCell green{};
+    green.hGrid = h;
+    green.BackColor = 0x00FF00;
+    setColumn(green, 2);
+    ListViewCell row{};
+    row.hGrid = h;
+    row.ForeColor = 0x0000FF;
+    setRow(row, 3);
+    pump(200);
+    for (int r = 1; r <= 5; ++r) {
+        ListViewCell c;
+        ASSERT_TRUE(getCell(h, r, 2, c)) << r;
+        std::string shown = " r" + std::to_string(r - 1) + "c1";
+        EXPECT_EQ(cellText(h, c.CtlId), shown) << r;
+        EXPECT_STREQ(c.Text, shown.c_str()) << r;
+        HWND w = GetDlgItem(wnd(h), c.CtlId);
+        RECT cr;
+        GetClientRect(w, &cr);
+        EXPECT_EQ(screenColour(w, cr.right - 2, 1), RGB(0, 255, 0)) << r;
+        EXPECT_GT(inkIn(w, RGB(0, 255, 0), 0, cr.bottom).count, 0) << r;  // the text is drawn
+    }
+    EXPECT_EQ(cellText(h, 7), " r2c0");
+    del(h);
+}
+
+TEST(GridLoad, ASlotNamedInTheDefinitionIsNotTaken) {
+    auto d = textData(3, 40);
+    ListViewDef first = onForm(10, 100, 150, 40, 3, 1);
+    Handle a = create(first);
+    ASSERT_NE(a, 0);
+    auto* rs = new Recordset(d, "rs");
+    load(rs, a);
+    // A record reused for a second grid still holds the first grid's state.
+    ListViewDef reused = onForm(10, 10, 150, 40, 3, 1);
+    reused.RsSlot = 1;
+    reused.TotalRows = 40;
+    reused.TopIndex = 5;
+    Handle b = create(reused);
+    ASSERT_NE(b, 0);
+    d->log.clear();
+    scroll(b, SB_LINEDOWN);
+    scroll(b, SB_ENDSCROLL);
+    EXPECT_TRUE(actionIs(12, 0));
+    EXPECT_TRUE(d->log.empty());
+    EXPECT_EQ(cellText(b, 1), "");
+    rs->Release();
+    del(b);
+    del(a);
 }

@@ -1,0 +1,120 @@
+#include "ui/gridcell_win.hpp"
+
+#include <string>
+
+#include "ui/gridlayout.hpp"
+#include "ui/gridwindows_win.hpp"
+
+namespace zl::grid {
+
+namespace {
+
+WNDPROC& staticProc() {
+    static WNDPROC proc = nullptr;  // the STATIC class's own, the same for every cell
+    return proc;
+}
+
+// The plain text kinds; the static's own single-line forms are left to it.
+bool ownsText(HWND w) {
+    LONG style = GetWindowLongA(w, GWL_STYLE);
+    LONG type = style & SS_TYPEMASK;
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT) return false;
+    return (style & (SS_ELLIPSISMASK | SS_CENTERIMAGE | SS_EDITCONTROL)) == 0;
+}
+
+LineAlign wanted(LONG style) {
+    switch (style & SS_TYPEMASK) {
+        case SS_CENTER: return LineAlign::Center;
+        case SS_RIGHT: return LineAlign::Right;
+        default: return LineAlign::Left;
+    }
+}
+
+// As the STATIC paints: its font, the colours and brush its parent answers, the
+// ground filled; then each line on its own.
+void paint(HWND w, HDC dc) {
+    LONG style = GetWindowLongA(w, GWL_STYLE);
+    RECT rc;
+    GetClientRect(w, &rc);
+    HGDIOBJ oldFont = nullptr;
+    if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0))) oldFont = SelectObject(dc, font);
+    HWND parent = GetParent(w);
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(w)));
+    if (!brush)
+        brush = reinterpret_cast<HBRUSH>(DefWindowProcA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                        reinterpret_cast<LPARAM>(w)));
+    FillRect(dc, &rc, brush);
+    if (!IsWindowEnabled(w)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+
+    std::string text = windowText(w);
+    UINT format = DT_EXPANDTABS | DT_SINGLELINE | DT_TOP | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    int y = rc.top;
+    for (std::string_view line : textLines(text)) {
+        if (y >= rc.bottom) break;
+        if (!line.empty()) {
+            RECT size{0, 0, 0, 0};
+            DrawTextA(dc, line.data(), static_cast<int>(line.size()), &size, format | DT_CALCRECT);
+            LineAlign a = lineAlign(wanted(style), size.right - size.left, rc.right - rc.left);
+            RECT box{rc.left, y, rc.right, rc.bottom};
+            UINT align = a == LineAlign::Center ? DT_CENTER : a == LineAlign::Right ? DT_RIGHT : DT_LEFT;
+            DrawTextA(dc, line.data(), static_cast<int>(line.size()), &box, format | align);
+        }
+        y += tm.tmHeight > 0 ? tm.tmHeight : 1;
+    }
+    if (oldFont) SelectObject(dc, oldFont);
+}
+
+// A new text or state is painted at once, as the STATIC itself does.
+void paintNow(HWND w) {
+    RECT rc;
+    GetClientRect(w, &rc);
+    if (IsRectEmpty(&rc) || !IsWindowVisible(w)) return;
+    HDC dc = GetDC(w);
+    if (!dc) return;
+    paint(w, dc);
+    ReleaseDC(w, dc);
+}
+
+LRESULT CALLBACK cellProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    WNDPROC base = staticProc();
+    switch (msg) {
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            if (!ownsText(w)) break;
+            if (wp) {
+                paint(w, reinterpret_cast<HDC>(wp));
+            } else {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(w, &ps);
+                if (dc) paint(w, dc);
+                EndPaint(w, &ps);
+            }
+            return 0;
+        case WM_SETTEXT:
+            if (!ownsText(w)) break;
+            {
+                LRESULT r = DefWindowProcA(w, msg, wp, lp);
+                paintNow(w);
+                return r;
+            }
+        case WM_ENABLE: {
+            LRESULT r = CallWindowProcA(base, w, msg, wp, lp);
+            if (ownsText(w)) paintNow(w);
+            return r;
+        }
+    }
+    return CallWindowProcA(base, w, msg, wp, lp);
+}
+
+}  // namespace
+
+void paintTextOfCell(HWND cell) {
+    if (!cell) return;
+    auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(cell, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(cellProc)));
+    if (!staticProc()) staticProc() = previous;
+}
+
+}  // namespace zl::grid
