@@ -126,7 +126,9 @@ TEST(GridCreate, BorderStyles) {
         DWORD style = static_cast<DWORD>(GetWindowLongA(wnd(h), GWL_STYLE));
         DWORD ex = static_cast<DWORD>(GetWindowLongA(wnd(h), GWL_EXSTYLE));
         EXPECT_EQ(style & (r.style | vs), r.style | vs) << r.border;
-        if (r.border <= 6) EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME), r.border == 2 ? WS_BORDER : (r.style & WS_DLGFRAME)) << r.border;
+        if (r.border <= 6) {
+            EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME), r.border == 2 ? WS_BORDER : (r.style & WS_DLGFRAME)) << r.border;
+        }
         EXPECT_EQ(ex & (WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE) & r.exStyle, r.exStyle) << r.border;
         char title[64] = {};
         GetWindowTextA(wnd(h), title, sizeof title);
