@@ -1,7 +1,8 @@
 // sources: src/net/ftpparse.cpp src/net/tlsrecord.cpp src/frame/numtext.cpp
 // Every reading of server text the FTP client does, on arbitrary bytes: replies,
-// PASV ports, quoted paths, byte counts, listing lines, paths and hosts, and
-// the TLS layer's look at the first record of received bytes.
+// PASV ports, quoted paths, byte counts, listing lines, paths and hosts; the
+// TLS layer's look at the first record of received bytes; and the bound of a
+// listing, which stops taking lines once past 64 MiB or 1,000,000.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,5 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     zl::tls::Record r = zl::tls::firstRecord(text);
     if (r.state == zl::tls::Record::Complete && (r.size > text.size() || r.size > zl::tls::kMaxRecord)) std::abort();
+
+    // The text's lines as a listing, each counted as if it were `scale` times
+    // as long, so the byte bound comes within reach.
+    const std::uint64_t scale = size ? static_cast<std::uint8_t>(data[0]) * 4096ull + 1 : 1;
+    ListingBound bound;
+    std::uint64_t lines = 0, bytes = 0;
+    for (std::size_t at = 0; at <= size;) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = size;
+        const std::uint64_t length = (end - at) * scale;
+        ++lines;
+        bytes += length;
+        // Taken while the totals are within the bound; once past, never again.
+        const bool within = lines <= ListingBound::kMaxLines && bytes <= ListingBound::kMaxBytes;
+        if (bound.take(static_cast<std::size_t>(length)) != within) std::abort();
+        at = end + 1;
+    }
     return 0;
 }

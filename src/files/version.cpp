@@ -62,10 +62,11 @@ std::string dateKey(std::string_view d) {
     return k;
 }
 
-// Whole as the four-digit key writes it: half away from zero.
+// Whole as the four-digit key writes it: half away from zero (std::round, exact
+// where floor(v + 0.5) would round the sum itself).
 static double round(double v) {
     if (!std::isfinite(v)) return 0;
-    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+    return std::round(v);
 }
 
 static int order(const std::string& a, const std::string& b) {

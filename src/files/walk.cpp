@@ -81,7 +81,9 @@ bool storedLess(std::string_view a, std::string_view b) {
 
 std::string formatWhole(double value, int digits) {
     if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(digits), '0');
-    double r = std::floor(std::fabs(value) + 0.5);
+    // std::round, not floor(x + 0.5): the sum itself rounds for large numbers
+    // (2^52 + 1 would become 2^52 + 2) and for the Double just below 0.5.
+    double r = std::round(std::fabs(value));
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.0f", r);
     std::string body(buf);

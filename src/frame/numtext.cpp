@@ -2,10 +2,12 @@
 
 #include "frame/trim.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace zl {
@@ -16,6 +18,27 @@ int digitValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return 99;
+}
+
+// from_chars, not strtod: the point is always ".", whatever C locale the host set.
+std::errc fromText(std::string_view num, double& v) {
+    const char* first = num.data();
+    const char* last = num.data() + num.size();
+    if (first != last && *first == '+') ++first;
+    return std::from_chars(first, last, v).ec;
+}
+
+// The largest Doubles write as "1.79769313486232E+308", which lies past the
+// largest Double: a text that overflows only within those 15 digits reads as
+// the largest Double, so every written number reads back. Any other text out
+// of range reads as 0. mantissa x 10^exponent is the text's value.
+double largestWithin15Digits(std::string_view mantissa, long long exponent) {
+    double tenth = 0.0;
+    if (fromText(std::string(mantissa) + "e" + std::to_string(exponent - 1), tenth) != std::errc()) return 0.0;
+    constexpr double kFirstBeyond = 1.797693134862325e307;  // a tenth of the first text that writes otherwise
+    const double size = std::fabs(tenth);
+    if (size > 1e307 && size < kFirstBeyond) return std::copysign(std::numeric_limits<double>::max(), tenth);
+    return 0.0;
 }
 
 }  // namespace
@@ -78,19 +101,32 @@ double readNumber(std::string_view text) {
         }
     }
     if (!digits) return 0.0;
+    const size_t mantissaEnd = num.size();
+    long long exponent = 0;
     if (p < text.size() && (text[p] == 'E' || text[p] == 'e' || text[p] == 'D' || text[p] == 'd')) {
         size_t q = p + 1;
         std::string exp = "e";
-        if (q < text.size() && (text[q] == '+' || text[q] == '-')) exp += text[q++];
+        bool negative = false;
+        if (q < text.size() && (text[q] == '+' || text[q] == '-')) {
+            negative = text[q] == '-';
+            exp += text[q++];
+        }
         size_t start = q;
-        while (q < text.size() && text[q] >= '0' && text[q] <= '9') exp += text[q++];
-        if (q > start) num += exp;
+        while (q < text.size() && text[q] >= '0' && text[q] <= '9') {
+            exponent = std::min(exponent * 10 + (text[q] - '0'), 1000000LL);
+            exp += text[q++];
+        }
+        if (q > start) {
+            num += exp;
+            if (negative) exponent = -exponent;
+        } else {
+            exponent = 0;
+        }
     }
-    // from_chars, not strtod: the point is always ".", whatever C locale the host set.
-    const char* first = num.data();
-    if (*first == '+') ++first;
     double v = 0.0;
-    if (std::from_chars(first, num.data() + num.size(), v).ec != std::errc()) return 0.0;
+    const std::errc ec = fromText(num, v);
+    if (ec == std::errc::result_out_of_range) return largestWithin15Digits(std::string_view(num).substr(0, mantissaEnd), exponent);
+    if (ec != std::errc()) return 0.0;
     return std::isfinite(v) ? v : 0.0;
 }
 

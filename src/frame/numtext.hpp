@@ -28,7 +28,8 @@ RadixNumber readRadixDigits(std::string_view text, int radix);
 // Hexadecimal text as ZLSETHEXTOLONG reads it: spaces trimmed, no prefix.
 RadixNumber readHexText(std::string_view text);
 
-// Reading a text as a number; a text without digits (or out of range) reads as 0.
+// Reading a text as a number; a text without digits (or out of range) reads as 0,
+// except that a text within 15 significant digits of the largest Double reads as it.
 double readNumber(std::string_view text);
 
 // The number-to-text form: leading space or "-", 15 significant digits,

@@ -1,6 +1,7 @@
 #include "ui/gridlayout.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "frame/numtext.hpp"
 #include "ui/units.hpp"
@@ -30,18 +31,23 @@ std::vector<Span> columnSpans(std::int32_t cols, std::string_view colWidths, std
         return spans;
     }
     spans.reserve(static_cast<std::size_t>(cols));
+    // A width below 0 (a listed "-5", or a grid narrower than its columns) is a
+    // column of no width: no column is negative or starts inside the one before,
+    // and none runs past the Long range.
+    constexpr std::int64_t kMost = INT32_MAX;
+    const auto place = [&](std::int64_t x, std::int64_t w) {
+        x = std::min(x, kMost);
+        w = std::clamp<std::int64_t>(w, 0, kMost - x);
+        spans.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(w)});
+        return x + w;
+    };
     if (!colWidths.empty()) {
         std::int64_t x = 0;
-        for (int l = 1; l <= cols; ++l) {
-            std::int32_t w = listNumber(colWidths, l);
-            spans.push_back({static_cast<std::int32_t>(x), w});
-            x += w;
-        }
+        for (int l = 1; l <= cols; ++l) x = place(x, listNumber(colWidths, l));
         return spans;
     }
-    std::int32_t w = measuredWidth / cols - 1;
-    for (int l = 1; l <= cols; ++l)
-        spans.push_back({static_cast<std::int32_t>(static_cast<std::int64_t>(l - 1) * w), w});
+    const std::int64_t w = std::max<std::int64_t>(measuredWidth / cols - 1, 0);
+    for (int l = 1; l <= cols; ++l) place(static_cast<std::int64_t>(l - 1) * w, w);
     return spans;
 }
 
@@ -49,7 +55,7 @@ std::int32_t columnLineX(int q, std::int32_t cols, std::string_view colWidths, s
                          std::int32_t measuredWidth) {
     std::int64_t x = !colWidths.empty() ? listNumber(colLines, q)
                                         : static_cast<std::int64_t>(q) * (measuredWidth / (cols > 0 ? cols : 1) - 1);
-    return static_cast<std::int32_t>(x - 1);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(x - 1, INT32_MIN, INT32_MAX));
 }
 
 std::int32_t rowsThatFit(std::int32_t measuredHeight, std::int32_t fontSize) {

@@ -18,7 +18,7 @@ struct Span {
 
 // The columns of one row. `cols` 1 or less: one column of the definition's
 // `Width`; with `colWidths`: the listed widths side by side; otherwise equal
-// widths of (measured width div cols) - 1.
+// widths of (measured width div cols) - 1. A width below 0 counts as 0.
 std::vector<Span> columnSpans(std::int32_t cols, std::string_view colWidths, std::int32_t defWidth,
                               std::int32_t measuredWidth);
 

@@ -46,6 +46,8 @@ TEST(Version, CompareTexts) {
         {"1.2.10000 01.01.2003 00:00:00", "1.2.9999 01.01.2003 00:00:00", -1},
         {"1.2.3", "1.2.3", 1},
         {"", "", 1},
+        {"1.1.0.49999999999999994", "1.1.0", 1},      // both keys end in 0000
+        {"1.1.4503599627370497", "1.1.4503599627370498", 0},  // 2^52 + 1 stays itself
     };
     for (const Row& r : rows)
         EXPECT_EQ(compare(parse(r.first), parse(r.second), false, 0, 0), r.result) << r.first << " / " << r.second;

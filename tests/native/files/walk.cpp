@@ -64,7 +64,9 @@ TEST(Walk, FormatWhole) {
         int digits;
         const char* text;
     } rows[] = {{1, 3, "001"}, {42, 3, "042"}, {1234, 3, "1234"}, {0, 3, "000"}, {-4, 3, "-004"},
-                {2.5, 3, "003"}, {7, 4, "0007"}, {65535, 4, "65535"}};
+                {2.5, 3, "003"}, {7, 4, "0007"}, {65535, 4, "65535"},
+                {0.49999999999999994, 3, "000"},
+                {4503599627370497.0, 3, "4503599627370497"}, {-5999999299999997.0, 3, "-5999999299999997"}};
     for (const Row& r : rows) EXPECT_EQ(formatWhole(r.v, r.digits), r.text) << r.v;
 }
 
@@ -254,6 +256,7 @@ TEST(Walk, NextFileName) {
         {"C:\\a.d\\file", {}, "C:\\a.d\\.001"},  // the "extension" d\file is longer than the file part
         {"C:\\x\\v.2.5", {}, "C:\\x\\v.2.006"},  // 5 + 1
         {"C:\\x\\n.-3", {}, "C:\\x\\n.-002"},
+        {"C:\\x\\big.4503599627370496", {}, "C:\\x\\big.4503599627370497"},  // 2^52 + 1, not + 2
     };
     for (const Row& r : rows)
         EXPECT_EQ(nextFileName(r.name, [&](const std::string& c) { return r.taken.count(c) > 0; }), r.expected)

@@ -62,6 +62,11 @@ TEST(NumberText, ReadsDecimalAndRadixForms) {
         {"3E", 3},               // exponent without digits is not read
         {"- 5", 0},
         {"1E999", 0},            // out of range reads as 0
+        {"1.79769313486232E+308", 1.7976931348623157e308},    // the largest Double as written
+        {"-17976931348623240e292", -1.7976931348623157e308},  // still within its 15 digits
+        {"1.79769313486233E+308", 0},                        // beyond them
+        {"1E+309", 0},
+        {"1E-400", 0},
         {"1.", 1},
         {"-.5", -0.5},
         {"1.E2", 100},
@@ -88,7 +93,8 @@ TEST(NumberText, ReadsDecimalAndRadixForms) {
 }
 
 TEST(NumberText, RoundTripsThroughText) {
-    const double values[] = {0.1, 1.0 / 7.0, 123.456, -98765.4321, 6.02214076e23, 1.6e-19};
+    const double values[] = {0.1, 1.0 / 7.0, 123.456, -98765.4321, 6.02214076e23, 1.6e-19,
+                             1.7976931348623157e308, -1.7976931348623155e308, 4.9e-324};
     for (double v : values) {
         double back = readNumber(writeNumber(v));
         EXPECT_NEAR(back, v, std::fabs(v) * 1e-14) << v;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace zl::grid;
 
 TEST(GridLayout, ListFields) {
@@ -40,6 +43,32 @@ TEST(GridLayout, ListedWidthsAndLines) {
     auto short_ = columnSpans(3, "40", 0, 999);
     EXPECT_EQ(short_[1].x, 40);
     EXPECT_EQ(short_[2].width, 0);
+}
+
+// Widths of any text never give a negative column or one that starts inside
+// the one before, and never wrap past the Long range.
+TEST(GridLayout, NoColumnIsNegativeOrOverlaps) {
+    struct {
+        int cols;
+        const char* widths;
+        int measured;
+        std::vector<std::pair<int, int>> spans;  // x, width
+    } rows[] = {
+        {3, "40;-5;50", 0, {{0, 40}, {40, 0}, {40, 50}}},
+        {2, "-1E9;7", 0, {{0, 0}, {0, 7}}},
+        {3, "2147483647;2147483647;5", 0, {{0, 2147483647}, {2147483647, 0}, {2147483647, 0}}},
+        {3, "", 2, {{0, 0}, {0, 0}, {0, 0}}},  // a grid narrower than its columns
+        {2, "", -100, {{0, 0}, {0, 0}}},
+    };
+    for (auto& r : rows) {
+        auto spans = columnSpans(r.cols, r.widths, 0, r.measured);
+        ASSERT_EQ(spans.size(), r.spans.size()) << r.widths;
+        for (std::size_t l = 0; l < spans.size(); ++l) {
+            EXPECT_EQ(spans[l].x, r.spans[l].first) << "'" << r.widths << "' column " << l + 1;
+            EXPECT_EQ(spans[l].width, r.spans[l].second) << "'" << r.widths << "' column " << l + 1;
+        }
+    }
+    EXPECT_EQ(columnLineX(1, 2, "5;5", "-2147483648", 0), INT32_MIN);  // not wrapped to the far right
 }
 
 TEST(GridLayout, OneColumnTakesTheDefinitionWidth) {
