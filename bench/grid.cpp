@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,14 @@ BENCH_CASE(grid_scroll_refill_100k) {
         SendMessageA(grid, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
         pumpAll();
     };
-    double ours = bench::medianMs(5, home, [&] {
+    auto scrollOurs = [&] {
         for (int p = 0; p < pages; ++p) {
             SendMessageA(grid, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
             SendMessageA(grid, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
         }
-    });
+    };
     std::string text;
-    double base = bench::medianMs(5, home, [&] {
+    auto setDirectly = [&] {
         for (int p = 1; p <= pages; ++p) {
             int top = p * screenRows;
             for (int i = 0; i < screenRows; ++i)
@@ -62,7 +63,17 @@ BENCH_CASE(grid_scroll_refill_100k) {
                     SetWindowTextA(cells[static_cast<size_t>(i * cols + c)], text.c_str());
                 }
         }
-    });
+    };
+    // Ours and the baseline take turns, so a busy moment of the machine weighs
+    // on both alike; the medians of the rounds are compared.
+    std::vector<double> oursMs, baseMs;
+    for (int round = 0; round < 7; ++round) {
+        oursMs.push_back(bench::medianMs(1, home, scrollOurs));
+        baseMs.push_back(bench::medianMs(1, home, setDirectly));
+    }
+    std::sort(oursMs.begin(), oursMs.end());
+    std::sort(baseMs.begin(), baseMs.end());
+    double ours = oursMs[oursMs.size() / 2], base = baseMs[baseMs.size() / 2];
     std::printf("  (grid of %d rows, %zu cells)\n", screenRows, cells.size());
     bench::report("grid-scroll-refill-100k", ours, base);
     vbt::fn<void(vbt::LongPtr)>("ZLDELLISTVIEW")(vbt::ptr(grid));

@@ -42,10 +42,11 @@ TEST(GridCellText, WiderThanItsCellShowsItsBeginning) {
         GetClientRect(w, &r);
         Ink ink = inkIn(w, RGB(255, 255, 255), 0, r.bottom / 2);  // the first line's upper half
         EXPECT_GT(ink.count, 0) << c.what;
-        if (c.fromLeft)
+        if (c.fromLeft) {
             EXPECT_LT(ink.left, r.right / 4) << c.what;
-        else
+        } else {
             EXPECT_GT(ink.left, r.right / 2) << c.what;
+        }
     }
     del(h);
 }
