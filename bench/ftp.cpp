@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "bench.hpp"
+#include "transfers.hpp"
 #include "../tests/win32/net/ftp/localserver.hpp"
 
 namespace {
 
-constexpr long long kSize = 200LL * 1024 * 1024;
+constexpr long long kSize = bench::kTransferSize;
 constexpr int kReps = 3;
 
 struct Inet {
@@ -32,50 +33,10 @@ struct Inet {
 using Connect = long(__stdcall*)(const char*, const char*, const char*);
 using Transfer = long(__stdcall*)(long, long, const char*, const char*, const char*, long);
 
-bool makeFile(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::string block(1 << 20, '\0');
-    unsigned x = 7;
-    for (auto& c : block) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
-    for (long long done = 0; done < kSize && out; done += static_cast<long long>(block.size())) out << block;
-    return static_cast<bool>(out);
-}
+using Setup = bench::TransferSetup<ftpserver::Local>;
+using bench::fileSize;
 
-long long fileSize(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA a{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a)) return -1;
-    return (static_cast<long long>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
-}
-
-struct Setup {
-    std::unique_ptr<ftpserver::Local> server;
-    std::string local;
-    bool ok = false;
-    ~Setup() {
-        if (!ok) return;
-        DeleteFileA(local.c_str());
-        DeleteFileA((server->root() + "\\source.bin").c_str());
-    }
-};
-
-Setup& setup() {
-    static Setup s;
-    static bool started = false;
-    if (started) return s;
-    started = true;
-    s.server = std::make_unique<ftpserver::Local>("ftp-bench-state");
-    if (!s.server->ok()) {
-        std::printf("ftp benchmarks skipped: %s\n", s.server->why().c_str());
-        return s;
-    }
-    s.local = "ftp-bench-200mb.bin";
-    if (!makeFile(s.local) || !makeFile(s.server->root() + "\\source.bin")) {
-        std::printf("ftp benchmarks skipped: cannot write the 200 MB files\n");
-        return s;
-    }
-    s.ok = true;
-    return s;
-}
+Setup& setup() { return bench::transferSetup<ftpserver::Local>("ftp", 7); }
 
 }  // namespace
 

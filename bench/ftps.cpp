@@ -7,57 +7,18 @@
 #include <memory>
 
 #include "bench.hpp"
+#include "transfers.hpp"
 #include "../tests/win32/net/ftps/tlsserver.hpp"
 
 namespace {
 
-constexpr long long kSize = 200LL * 1024 * 1024;
+constexpr long long kSize = bench::kTransferSize;
 constexpr int kReps = 3;
 
-bool makeFile(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::string block(1 << 20, '\0');
-    unsigned x = 11;
-    for (auto& c : block) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
-    for (long long done = 0; done < kSize && out; done += static_cast<long long>(block.size())) out << block;
-    return static_cast<bool>(out);
-}
+using Setup = bench::TransferSetup<tlsserver::Local>;
+using bench::fileSize;
 
-long long fileSize(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA a{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a)) return -1;
-    return (static_cast<long long>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
-}
-
-struct Setup {
-    std::unique_ptr<tlsserver::Local> server;
-    std::string local;
-    bool ok = false;
-    ~Setup() {
-        if (!ok) return;
-        DeleteFileA(local.c_str());
-        DeleteFileA((server->root() + "\\source.bin").c_str());
-    }
-};
-
-Setup& setup() {
-    static Setup s;
-    static bool started = false;
-    if (started) return s;
-    started = true;
-    s.server = std::make_unique<tlsserver::Local>("ftps-bench-state");
-    if (!s.server->ok()) {
-        std::printf("ftps benchmarks skipped: %s\n", s.server->why().c_str());
-        return s;
-    }
-    s.local = "ftps-bench-200mb.bin";
-    if (!makeFile(s.local) || !makeFile(s.server->root() + "\\source.bin")) {
-        std::printf("ftps benchmarks skipped: cannot write the 200 MB files\n");
-        return s;
-    }
-    s.ok = true;
-    return s;
-}
+Setup& setup() { return bench::transferSetup<tlsserver::Local>("ftps", 11); }
 
 using Transfer = long(__stdcall*)(long, vbt::LongPtr, const char*, const char*, const char*, long);
 
