@@ -3,25 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/fold.hpp"
 #include "core/paths.hpp"
 #include "frame/numtext.hpp"
 #include "frame/trim.hpp"
 
 namespace zl::walk {
 
-unsigned char foldUpper(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    switch (c) {
-        case 0x84: return 0x8E;
-        case 0x94: return 0x99;
-        case 0x81: return 0x9A;
-        case 0x82: return 0x90;
-        case 0xA4: return 0xA5;
-        case 0x86: return 0x8F;
-        case 0x87: return 0x80;
-        default: return c;
-    }
-}
+unsigned char foldUpper(unsigned char c) { return foldByte(c); }
 
 std::string_view rightTrim(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

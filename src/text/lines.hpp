@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/fold.hpp"
+
 namespace zl {
 
 // Splits a byte stream, fed in chunks of any size, into lines.
@@ -38,10 +40,6 @@ private:
     bool done_ = false;     // stopped by the caller
 };
 
-// Case folding of the text-file functions: a..z to A..Z and seven OEM bytes
-// (0x84 0x94 0x81 0x82 0xA4 0x86 0x87 to 0x8E 0x99 0x9A 0x90 0xA5 0x8F 0x80).
-std::uint8_t foldByte(std::uint8_t b);
-std::string foldText(std::string_view text);
 
 // How a line is compared with a search text.
 enum class LineMatch {
