@@ -90,7 +90,7 @@ bool Replacement::create(DWORD attributes) {
     abandon();
     // The name of the folder is kept as the target writes it: "C:name" lies in
     // drive C's current folder, and so does "C:~zl....tmp".
-    const std::string folder = folderOfFile(target_);
+    const std::string folder = folderOfFile(target_, activeCodePage());
     for (int attempt = 0; attempt < 64; ++attempt) {
         char name[40];
         std::snprintf(name, sizeof name, "~zl%lx-%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),

@@ -61,7 +61,7 @@ struct Walked {
 // Runs a walk; the list functions store entry i while i is not above the upper bound.
 Walked runWalk(const char* folder, const vb::Integer* withSubfolders, walk::Walker what, const char* mask,
                SAFEARRAY** list) {
-    walk::Request rq{what, descend(withSubfolders), vb::byval(mask)};
+    walk::Request rq{what, descend(withSubfolders), vb::byval(mask), &activeCodePage()};
     const bool listing = list != nullptr;
     vb::ArrayView view = listing ? vb::stringArray(list) : vb::ArrayView();
     const std::int64_t lower = listing ? vb::ARRLBOUND(list, 1) : 0;
@@ -168,7 +168,8 @@ ZL_EXPORT vb::Long __stdcall ZLFOLDEREXISTS(const char* folderName) {
 
 ZL_EXPORT BSTR __stdcall ZLGETNEXTFILE(const char* fileName) {
     return vb::guard<BSTR>(nullptr, [&] {
-        return vb::result(walk::nextFileName(vb::byval(fileName), [](const std::string& c) { return firstIsFile(c); }));
+        return vb::result(walk::nextFileName(
+            vb::byval(fileName), [](const std::string& c) { return firstIsFile(c); }, activeCodePage()));
     });
 }
 

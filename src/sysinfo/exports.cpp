@@ -59,7 +59,7 @@ std::string folderOf(Query query) {
         if (n >= buffer.size()) return {};
     }
     if (n == 0) return {};
-    return zl::appendSlash(std::string_view(buffer.data(), n));
+    return zl::appendSlash(std::string_view(buffer.data(), n), zl::activeCodePage());
 }
 
 std::string windowsDir() { return folderOf([](char* b, UINT n) { return GetWindowsDirectoryA(b, n); }); }
@@ -92,7 +92,7 @@ ZL_EXPORT BSTR __stdcall ZLGETCOMMONFILESDIR() {
     return vb::guard<BSTR>(nullptr, [] {
         const std::string v = REGREAD(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir");
         if (v.empty() || v == zs::missingMark) return vb::result(windowsDir());
-        return vb::result(zl::appendSlash(v));
+        return vb::result(zl::appendSlash(v, zl::activeCodePage()));
     });
 }
 
