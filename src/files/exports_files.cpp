@@ -139,7 +139,7 @@ struct DiskSpace {
 };
 
 std::optional<DiskSpace> diskSpace(const char* drive) {
-    std::string root = dirs::diskRoot(vb::byval(drive));
+    std::string root = dirs::diskRoot(vb::byval(drive), activeCodePage());
     DWORD spc = 0, bps = 0, freeClusters = 0, clusters = 0;
     auto r = winCall([&] {
         return GetDiskFreeSpaceA(root.empty() ? nullptr : root.c_str(), &spc, &bps, &freeClusters, &clusters);
@@ -209,7 +209,7 @@ ZL_EXPORT vb::Long __stdcall ZLFILELIST(const char* folder, vb::Integer* withSub
 
 ZL_EXPORT vb::IntegerResult __stdcall ZLMAKEDIR(const char* path) {
     return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
-        auto steps = dirs::makeDirSteps(vb::byval(path));
+        auto steps = dirs::makeDirSteps(vb::byval(path), activeCodePage());
         if (!steps) return 0;
         for (const std::string& step : *steps) {
             auto r = winCall([&] { return CreateDirectoryA(step.c_str(), nullptr); });
@@ -223,7 +223,7 @@ ZL_EXPORT vb::IntegerResult __stdcall ZLMAKEDIR(const char* path) {
 
 ZL_EXPORT vb::Long __stdcall ZLCHANGEDIR(const char* path) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
-        dirs::ChangeDirPlan plan = dirs::changeDirPlan(vb::byval(path));
+        dirs::ChangeDirPlan plan = dirs::changeDirPlan(vb::byval(path), activeCodePage());
         if (!plan.drive.empty()) {
             auto r = winCall([&] { return SetCurrentDirectoryA(plan.drive.c_str()); });
             if (!r.value) return 0;
@@ -235,7 +235,7 @@ ZL_EXPORT vb::Long __stdcall ZLCHANGEDIR(const char* path) {
 
 ZL_EXPORT BSTR __stdcall ZLVOLUMELABEL(const char* drive) {
     return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
-        std::string root = dirs::volumeRoot(vb::byval(drive));
+        std::string root = dirs::volumeRoot(vb::byval(drive), activeCodePage());
         if (root.empty()) return nullptr;  // no drive named: not the current one
         char label[261] = {};
         auto r = winCall([&] {

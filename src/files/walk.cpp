@@ -17,10 +17,6 @@ std::string_view rightTrim(std::string_view text) {
     return text;
 }
 
-static void foldInto(std::string& out, std::string_view text) {
-    out.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(foldUpper(static_cast<unsigned char>(text[i])));
-}
 
 namespace {
 
@@ -34,7 +30,7 @@ void starts(const CodePage& cp, std::string_view text, std::vector<std::size_t>&
 
 Mask::Mask(std::string_view mask, const CodePage& cp) : cp_(cp) {
     if (cp.bytewise()) {
-        foldInto(mask_, mask);
+        cp.foldInto(mask_, mask);
         wild_ = mask_.find_first_of("*?") != std::string::npos;
         return;
     }
@@ -86,7 +82,7 @@ bool Mask::matches(std::string_view rawName) const {
         if (!wild_) return name_ == mask_;
         return matchesCharacters(name_);
     }
-    foldInto(name_, rawName);
+    cp_.foldInto(name_, rawName);
     const std::string& name = name_;
     if (!wild_) return name == mask_;
     // Positions are 1-based as in the rule; 0 is "before the name" and equals nothing.
