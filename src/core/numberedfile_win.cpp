@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "core/codepage.hpp"
 #include "core/handles.hpp"
 #include "core/paths.hpp"
 #include "frame/calllayer.hpp"
@@ -24,7 +25,7 @@ bool NumberedFile::open(const std::string& name, DWORD access, DWORD share, DWOR
     }
     handle_ = r.value;
     number_ = n;
-    handles::attach(n, reinterpret_cast<std::uintptr_t>(handle_), std::string_view(name).substr(0, 255));
+    handles::attach(n, reinterpret_cast<std::uintptr_t>(handle_), std::string_view(name).substr(0, activeCodePage().cut(name, 255)));
     return true;
 }
 
