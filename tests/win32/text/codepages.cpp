@@ -250,3 +250,25 @@ TEST_F(CodePageTextFiles, PositionsInAFileStartOnCharacters) {
         }
     }
 }
+
+// The examples of the page on code pages, on Japanese Windows.
+TEST(CodePageExamples, BytePositionsOnJapaneseWindows) {
+    if (cpt::acp() != 932) GTEST_SKIP() << "the examples are stated for code page 932";
+    auto ZLSTRINGPARSE = fn<int32_t(BSTR*, BSTR*)>("ZLSTRINGPARSE");
+    auto ZLSTRINGPARSEPOS = fn<BSTR(int32_t)>("ZLSTRINGPARSEPOS");
+    auto ZLGETFILEFROMPATH = fn<BSTR(const char*)>("ZLGETFILEFROMPATH");
+    auto ZLAPPENDSLASH = fn<void(BSTR*)>("ZLAPPENDSLASH");
+    const std::string hyo = cpt::bytes(L"\u8868");  // 表
+    ASSERT_EQ(hyo, "\x95\x5C");
+    VbString s(hyo + "|x"), d("|");
+    EXPECT_EQ(ZLSTRINGPARSE(s.ref(), d.ref()), 1);
+    const std::string pos = take(ZLSTRINGPARSEPOS(0));
+    EXPECT_EQ(pos, "3");
+    // Len(StrConv(LeftB(StrConv(s, vbFromUnicode), bytePos - 1), vbUnicode)) + 1
+    const int bytePos = std::stoi(pos);
+    EXPECT_EQ(cpt::wide(s.str().substr(0, static_cast<size_t>(bytePos - 1))).size() + 1, 2u);
+    EXPECT_EQ(take(ZLGETFILEFROMPATH(("C:\\dir\\" + hyo + ".txt").c_str())), hyo + ".txt");
+    VbString path("C:\\" + hyo);
+    ZLAPPENDSLASH(path.ref());
+    EXPECT_EQ(path.str(), "C:\\" + hyo + "\\");
+}
