@@ -11,17 +11,18 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// A name as the server stores it (UTF-8), and whether each code page holds it.
+// A name as the server stores it (UTF-8), and the code pages besides 65001
+// that hold it.
 struct Name {
     const char* utf8;
-    bool in932, in1251, in1252;
+    std::vector<unsigned> pages;
 };
 
 // 表 and ソ end in the byte "\" under 932 (0x95 0x5C, 0x83 0x5C).
-const Name kJapanese{"表ソ", true, false, false};
-const Name kRussian{"Отчёт", true, true, false};
-const Name kLatin{"Café Zürich", false, false, true};
-const Name kMixed{"表 Отчёт Café", false, false, false};
+const Name kJapanese{"表ソ", {932, 936, 949}};
+const Name kRussian{"Отчёт", {932, 936, 949, 1251}};
+const Name kLatin{"Café Zürich", {936, 1252}};
+const Name kMixed{"表 Отчёт Café", {936}};
 const Name kNames[] = {kJapanese, kRussian, kLatin, kMixed};
 
 std::wstring wideOf(const std::string& utf8) {
@@ -34,13 +35,11 @@ std::wstring wideOf(const std::string& utf8) {
 // Whether the code page in force holds the name; nothing for a code page
 // these tests have no table for.
 std::optional<bool> held(const Name& n) {
-    switch (GetACP()) {
-    case 932: return n.in932;
-    case 1251: return n.in1251;
-    case 1252: return n.in1252;
-    case CP_UTF8: return true;
-    default: return std::nullopt;
-    }
+    const unsigned cp = GetACP();
+    if (cp == CP_UTF8) return true;
+    const unsigned known[] = {932, 936, 949, 1251, 1252};
+    if (std::find(std::begin(known), std::end(known), cp) == std::end(known)) return std::nullopt;
+    return std::find(n.pages.begin(), n.pages.end(), cp) != n.pages.end();
 }
 
 // The name as a VB String hands it over: in the code page's bytes.
