@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "codepage.hpp"
 #include "peers.hpp"
 
 using Lines = std::vector<std::string>;
@@ -44,15 +45,8 @@ std::optional<bool> held(const Name& n) {
 
 // The name as a VB String hands it over: in the code page's bytes.
 std::string ansiOf(const std::string& utf8) {
-    const std::wstring w = wideOf(utf8);
-    const bool utf8Page = GetACP() == CP_UTF8;
-    BOOL lost = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, utf8Page ? 0 : WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()),
-                                nullptr, 0, nullptr, utf8Page ? nullptr : &lost);
-    std::string a(n, '\0');
-    WideCharToMultiByte(CP_ACP, utf8Page ? 0 : WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), a.data(),
-                        n, nullptr, utf8Page ? nullptr : &lost);
-    EXPECT_FALSE(lost) << "the table says code page " << GetACP() << " holds " << utf8;
+    std::string a = cpt::bytes(wideOf(utf8));
+    EXPECT_FALSE(a.empty()) << "the table says code page " << GetACP() << " holds " << utf8;
     return a;
 }
 
@@ -334,13 +328,19 @@ std::string codePageFolder() { return "names-" + std::to_string(GetACP()); }
 
 }  // namespace
 
+// Wine stores names in other scripts only under a UTF-8 Unix locale, as every
+// code-page run has; an ordinary run under plain "C" leaves these to them.
+#define SKIP_UNLESS_NAMES_ON_DISK()                                                       \
+    if (!held(kLatin)) GTEST_SKIP() << "no table for code page " << GetACP();             \
+    if (!cpt::unixHoldsNames()) GTEST_SKIP() << "Wine cannot store names in other scripts here"
+
 TEST(FtpNames, PyftpdlibRoundTrip) {
-    if (!held(kLatin)) GTEST_SKIP() << "no table for code page " << GetACP();
+    SKIP_UNLESS_NAMES_ON_DISK();
     roundTrip(peers::real(), "zuser", "/" + codePageFolder(), peers::root(codePageFolder()));
 }
 
 TEST(FtpNames, VsftpdRoundTrip) {
-    if (!held(kLatin)) GTEST_SKIP() << "no table for code page " << GetACP();
+    SKIP_UNLESS_NAMES_ON_DISK();
     if (!peers::exists(peers::path("vsftpd.port")))
         GTEST_SKIP() << "vsftpd did not start (it needs root, the ftp user and the vsftpd package)";
     roundTrip(peers::host("vsftpd"), nullptr, "/pub/" + codePageFolder(),
