@@ -136,7 +136,10 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
     }
     FTPSETSTATUS(reply);
     if (FTPREPLYCODE(reply) == 230 && (hp.security == Security::Plain || protectData(c.handle))) {
-        names::remember(c.handle, askUtf8(c.handle));
+        const bool utf8 = askUtf8(c.handle);
+        names::remember(c.handle, utf8);
+        // The login's reply came before the server said how it speaks.
+        if (utf8) FTPSETSTATUS(names::toCallerAnyway(reply));
         return c.handle;
     }
     link::close(c.handle);

@@ -94,15 +94,15 @@ TEST(FtpNames, Utf8ServerTakesAndGivesUtf8) {
             if (!h0) GTEST_SKIP() << "no table for code page " << GetACP();
             if (!*h0) continue;
             const std::string u = n.utf8, a = ansiOf(u);
-            peers::scenario(R"({"utf8": true, "replies": {"USER zuser": ["230 Welcome"], )" + std::string(kFeatUtf8) +
-                            R"(, "OPTS UTF8 ON": [")" + opts + R"("], "MKD": ["257 \")" + json(u) +
+            peers::scenario(R"({"utf8": true, "replies": {"USER zuser": ["230 Welcome, )" + json(u) + R"("], )" +
+                            std::string(kFeatUtf8) + R"(, "OPTS UTF8 ON": [")" + opts + R"("], "MKD": ["257 \")" + json(u) +
                             R"(\" created"], "DELE": ["250 Gone: )" + json(u) +
                             R"("], "RNFR": ["350 Go on"], "RNTO": ["250 Renamed"], "PWD": ["257 \"/)" + json(u) + "/" +
                             json(u) + R"(\" is the current directory"], "SIZE": ["213 5"]}, "data": {"RETR": "names"}})");
             Ftp ftp;
             long h = ftp.connect(peers::scripted().c_str(), "zuser", "");
             ASSERT_GT(h, 0) << ftp.status();
-            EXPECT_EQ(ftp.status(), "230 Welcome");  // FEAT and OPTS leave the login's reply
+            EXPECT_EQ(ftp.status(), "230 Welcome, " + a);  // FEAT and OPTS leave the login's reply
             EXPECT_EQ(ftp.changeDir(h, a.c_str()), 1);
             EXPECT_EQ(ftp.makeDir(h, a.c_str()), 1);
             EXPECT_EQ(ftp.statusMsg(), "\"" + a + "\" created");
