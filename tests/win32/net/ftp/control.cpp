@@ -299,3 +299,17 @@ TEST(FtpEndless, DISABLED_Noise) {
     EXPECT_EQ(ftp.status(), "0 ");
     ftp.quit(h);
 }
+
+// A server that never answers FEAT: the connect waits one wait for it, then
+// goes on as with a server without UTF8.
+TEST(FtpEndless, DISABLED_SilentFeat) {
+    Ftp ftp;
+    scenario(R"({"replies": {"USER zuser": ["230 Welcome"], "FEAT": []}})");
+    long h = 0;
+    expectOneWait(secondsOf([&] { h = ftp.connect(peers::scripted().c_str(), "zuser", ""); }));
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(ftp.status(), "230 Welcome");
+    EXPECT_EQ(ftp.changeDir(h, "caf\xE9"), 1);
+    ftp.quit(h);
+    EXPECT_EQ(commands(), (Lines{"USER zuser", "FEAT", "CWD caf\xE9", "QUIT"}));
+}

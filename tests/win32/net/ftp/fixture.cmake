@@ -17,7 +17,7 @@ set_tests_properties(${FAMILY_TEST} PROPERTIES FIXTURES_REQUIRED ftp-servers
 # Servers that never end a reply hold a step for its whole wait (58.6 s): each
 # such case runs as an entry of its own, beside the rest, with a scripted
 # server in a state folder of its own (the scenario file is per server).
-foreach(CASE Greeting ContinuedReply Noise)
+foreach(CASE Greeting ContinuedReply Noise SilentFeat)
   set(CASE_STATE ${CMAKE_BINARY_DIR}/ftp-state-${CASE})
   string(REPLACE "/" "\\" CASE_STATE_WIN "Z:${CASE_STATE}")
   add_test(NAME ${FAMILY_TEST}-endless-${CASE}-start
