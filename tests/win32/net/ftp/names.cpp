@@ -51,7 +51,7 @@ std::string ansiOf(const std::string& utf8) {
 }
 
 // A JSON string body for the scripted server: the text as it stands, with
-// quotes, CR and LF escaped.
+// quotes, CR and LF escaped (a backslash stays, for escapes of the test's own).
 std::string json(const std::string& text) {
     std::string out;
     for (char c : text) {
