@@ -20,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from exports import NAMES  # noqa: E402
-from vbdecl import DECL, fragments, logical_lines, split_args  # noqa: E402
+from vbdecl import DECL, fragments, helper_fragments, logical_lines, split_args  # noqa: E402
 
 # Record: (size, {field: offset}) as Zorlit.DLL's records define them.
 RECORDS = {
@@ -154,6 +154,8 @@ def read_declares(text):
     for line in logical_lines(text):
         if not re.match(r"^\s*(Public\s+|Private\s+)?Declare\b", line, re.I):
             continue
+        if not re.search(r'\bLib\s+"Zorlit', line, re.I):
+            continue  # a helper's Windows function (see windows_declares)
         m = DECL.match(line)
         if not m:
             raise ValueError(f"unreadable Declare: {line}")
@@ -164,6 +166,14 @@ def read_declares(text):
         lib = re.search(r'Lib\s+"([^"]+)"', line).group(1)
         out[name] = (bool(re.search(r"\bDeclare\s+PtrSafe\b", line, re.I)), lib, split_args(args), result or "")
     return out, dupes
+
+
+def windows_declares(text):
+    """The helpers' Declares of Windows functions: [(ptrsafe, line)]."""
+    return [(bool(re.search(r"\bDeclare\s+PtrSafe\b", line, re.I)), line.strip())
+            for line in logical_lines(text)
+            if re.match(r"^\s*(Public\s+|Private\s+)?Declare\b", line, re.I)
+            and not re.search(r'\bLib\s+"Zorlit', line, re.I)]
 
 
 def pointer_slots(declares, types):
@@ -294,6 +304,11 @@ def check_variant(host, text, complete, failures):
             failures.append(f"{host}: {name} {'lacks' if ptrsafe else 'has'} PtrSafe")
         if host == "vb6" and any(t.lower() == "longptr" for _b, _n, _x, t in _a):
             failures.append(f"vb6: {name} uses LongPtr")
+    # A Declare without PtrSafe does not compile in 64-bit VBA ("must be updated for
+    # use on 64-bit systems"); VB6 knows no PtrSafe.
+    for safe, line in windows_declares(text):
+        if safe != ptrsafe:
+            failures.append(f"{host}: {'lacks' if ptrsafe else 'has'} PtrSafe: {line}")
     if complete:
         for n in NAMES:
             if n not in declares:
@@ -333,6 +348,9 @@ def main(root, module, complete):
     # The VB6 variant: the fragments exactly (what VB6 and VBA 6 programs had before).
     frags = "\n".join(open(p, encoding="latin-1").read().replace("\r\n", "\n").rstrip("\n") + "\n"
                       for p in fragments(root))
+    # ... followed by the helpers as VB6 compiles them.
+    for p in helper_fragments(root):
+        frags += variants(open(p, encoding="latin-1").read().replace("\r\n", "\n"))["vb6"] + "\n"
     vb6 = [l for l in hosts["vb6"].split("\n") if not l.startswith("' ====")]
     if [l for l in vb6 if l.strip()] != [l for l in frags.split("\n") if l.strip()]:
         failures.append("vb6: the declarations differ from the fragments in vb/")

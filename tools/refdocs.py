@@ -9,6 +9,11 @@ usage: refdocs.py ROOT [--check]
   of ZLNAME from docs/lasterror.tsv (lines `ZLNAME<TAB>code<TAB>when`, code 0 is
   the success row). No file or no row gives a plain note instead.
 
+- Between `<!-- index -->` and `<!-- /index -->`: all exports in alphabetical order,
+  each linked to its section on its family's page.
+- Between `<!-- enums -->` and `<!-- /enums -->`: every Public Enum of vb/*.bas with
+  its members and values.
+
 The pages are rewritten in place; with --check nothing is written and the pages
 that are not up to date are listed (exit 1).
 """
@@ -22,6 +27,7 @@ import gen_exports  # noqa: E402
 from vbdecl import DECL, fragments  # noqa: E402
 
 BLOCK = re.compile(r"^<!-- (syntax|why):(\w+) -->\n(.*?)^<!-- /\1 -->$", re.M | re.S)
+WHOLE = re.compile(r"^<!-- (index|enums) -->\n(.*?)^<!-- /\1 -->$", re.M | re.S)
 
 # Windows' names for the numbers that Err.LastDllError shows most often; a number not
 # listed here is shown as it is.
@@ -49,20 +55,24 @@ ERROR_NAMES = {
 }
 
 
-def declares(root):
-    """{ZLNAME: VB6 Declare text} for the library's own Declares in vb/."""
-    out = {}
-    for path in fragments(root):
-        body = open(path, encoding="latin-1").read().replace("\r\n", "\n")
-        for kind, group in gen_exports.statements(body):
-            if kind != "declare":
-                continue
-            text = "\n".join(group)
-            joined = " ".join(l.rstrip()[:-2] if l.rstrip().endswith(" _") else l for l in group)
-            m = DECL.match(joined)
-            if m:  # Declares of Windows' own DLLs (the module's helpers) are not exports
-                out[m.group(3) or m.group(2)] = text.strip()
+def declares_of(path):
+    """[(ZLNAME, VB6 Declare text)] of one fragment: the library's own Declares only
+    (those of Windows' DLLs, which the module's helpers use, are not exports)."""
+    out = []
+    body = open(path, encoding="latin-1").read().replace("\r\n", "\n")
+    for kind, group in gen_exports.statements(body):
+        if kind != "declare":
+            continue
+        joined = " ".join(l.rstrip()[:-2] if l.rstrip().endswith(" _") else l for l in group)
+        m = DECL.match(joined)
+        if m:
+            out.append((m.group(3) or m.group(2), "\n".join(group).strip()))
     return out
+
+
+def declares(root):
+    """{ZLNAME: VB6 Declare text}"""
+    return {name: text for path in fragments(root) for name, text in declares_of(path)}
 
 
 def syntax_block(name, decl):
@@ -117,12 +127,85 @@ def why_block(name, causes):
     return "\n".join(out) + "\n"
 
 
-def render(text, decls, causes):
+def family_page(fragment):
+    """vb/30-text.bas -> text.md"""
+    return re.sub(r"^\d+-", "", os.path.basename(fragment))[:-4] + ".md"
+
+
+def page_titles(root):
+    out = {}
+    for path in glob.glob(os.path.join(root, "docs", "*.md")):
+        m = re.search(r"^# (.+)$", open(path, encoding="utf-8").read(), re.M)
+        # The short title: "Frame: version, bits and bytes, ..." is "Frame".
+        out[os.path.basename(path)] = m.group(1).split(":")[0].strip() if m else os.path.basename(path)
+    return out
+
+
+def index_block(root):
+    where = {}
+    for path in fragments(root):
+        for name, _text in declares_of(path):
+            where[name] = family_page(path)
+    titles = page_titles(root)
+    out = ["| Function | Page |", "|---|---|"]
+    for name in sorted(where):
+        page = where[name]
+        out.append(f"| [{name}]({page}#{name.lower()}) | [{titles.get(page, page)}]({page}) |")
+    return "\n".join(out) + "\n"
+
+
+def enums(root):
+    """[(fragment, Enum name, comment, [(member, value text, comment)])] in module order."""
+    out = []
+    for path in fragments(root):
+        lines = open(path, encoding="latin-1").read().replace("\r\n", "\n").split("\n")
+        for i, line in enumerate(lines):
+            m = re.match(r"\s*Public\s+Enum\s+(\w+)", line, re.I)
+            if not m:
+                continue
+            k = i
+            while k > 0 and lines[k - 1].lstrip().startswith("'"):
+                k -= 1
+            comment = " ".join(l.strip()[1:].strip() for l in lines[k:i])
+            members, j = [], i + 1
+            while not re.match(r"\s*End\s+Enum", lines[j], re.I):
+                code, _, note = lines[j].partition("'")
+                if code.strip():
+                    n, _, v = code.partition("=")
+                    members.append((n.strip(), v.strip(), note.strip()))
+                j += 1
+            out.append((path, m.group(1), comment, members))
+    return out
+
+
+def enums_block(root):
+    titles = page_titles(root)
+    out = []
+    for path, name, comment, members in enums(root):
+        page = family_page(path)
+        out += [f"## {name}", "", f"{comment} ([{titles.get(page, page)}]({page}))", "",
+                "| Member | Value |", "|---|---|"]
+        for member, value, note in members:
+            shown = value
+            if value.upper().startswith("&H"):
+                n = int(value[2:].rstrip("&"), 16)
+                signed = n - (1 << 32) if n & 0x80000000 else n
+                shown = f"{value} ({signed})"
+            out.append(f"| `{member}` | {shown}{' ' + note if note else ''} |")
+        out.append("")
+    return "\n".join(out)
+
+
+def render(text, decls, causes, root):
     def fill(m):
         kind, name = m.group(1), m.group(2)
         inner = syntax_block(name, decls.get(name)) if kind == "syntax" else why_block(name, causes)
         return f"<!-- {kind}:{name} -->\n\n{inner}\n<!-- /{kind} -->"
-    return BLOCK.sub(fill, text)
+
+    def fill_whole(m):
+        inner = index_block(root) if m.group(1) == "index" else enums_block(root)
+        return f"<!-- {m.group(1)} -->\n\n{inner}\n<!-- /{m.group(1)} -->"
+    return WHOLE.sub(fill_whole, BLOCK.sub(fill, text))
 
 
 def pages(root):
@@ -136,7 +219,7 @@ def main(argv):
     stale = []
     for path in pages(root):
         text = open(path, encoding="utf-8").read()
-        new = render(text, decls, causes)
+        new = render(text, decls, causes, root)
         if new == text:
             continue
         stale.append(os.path.relpath(path, root))
