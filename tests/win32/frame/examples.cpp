@@ -112,14 +112,20 @@ TEST(Example, ZLSETBIT) {
     EXPECT_EQ(flags, static_cast<int>(0x80000000u));
 }
 TEST(Example, ZLSETHEXTOLONG) {
-    auto toLong = fn<int(const char*)>("ZLSETHEXTOLONG");
+    auto toLong = [](const char* text) {  // a ByVal String arrives as VB passes it: a BSTR's bytes
+        VbString t(text);
+        return fn<int(const char*)>("ZLSETHEXTOLONG")(t.val());
+    };
     EXPECT_EQ(toLong("FFFF"), -1);
     EXPECT_EQ(toLong("0FFFF"), 65535);
     EXPECT_EQ(toLong("FFFF&"), 65535);
     EXPECT_EQ(toLong(" 1A "), 26);
 }
 TEST(Example, ZLSETHEXTOINT) {
-    auto toInt = fn<short(const char*)>("ZLSETHEXTOINT");
+    auto toInt = [](const char* text) {
+        VbString t(text);
+        return fn<short(const char*)>("ZLSETHEXTOINT")(t.val());
+    };
     EXPECT_EQ(toInt("12345"), 9029);
     EXPECT_EQ(toInt("8000"), -32768);
 }
