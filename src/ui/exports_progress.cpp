@@ -257,7 +257,7 @@ ZL_EXPORT void __stdcall ZLPROGRESSBAR(LongPtr hBar, Long foreColor, Long backCo
 
 ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(LongPtr hBar, Long x, Long y) {
     vb::guard([&] {
-        if (!IsWindow(vb::window(hBar))) return vb::because(ERROR_INVALID_WINDOW_HANDLE);
+        if (!IsWindow(vb::window(hBar))) vb::because(ERROR_INVALID_WINDOW_HANDLE);
         zl::progress::moveWindow(vb::window(hBar), x, y);
     });
 }

@@ -38,7 +38,7 @@ DWORD WINAPI messageBoxThread(LPVOID arg) {
 
 // The progress bars' mover: the same operation.
 void moveWindow(LongPtr window, Long x, Long y) {
-    if (!IsWindow(vb::window(window))) return vb::because(ERROR_INVALID_WINDOW_HANDLE);
+    if (!IsWindow(vb::window(window))) vb::because(ERROR_INVALID_WINDOW_HANDLE);
     zl::progress::moveWindow(vb::window(window), x, y);
 }
 

@@ -3,7 +3,6 @@
 // "no" is the answer.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "lasterror.hpp"
@@ -14,19 +13,6 @@ using namespace vbt;
 using files_test::Scratch;
 
 namespace {
-
-struct Case {
-    const char* what;
-    std::function<DWORD()> call;  // makes the call, checks its result, gives the last error
-    DWORD expected;
-};
-
-void run(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.call(), c.expected);
-    }
-}
 
 // A drive letter that names no drive here.
 std::string missingDrive() {
@@ -54,7 +40,7 @@ TEST(LastError, ExistenceAndLists) {
     long long bytes = 0;
     VbArray list(VT_BSTR, 4);
     const std::string file = s.path("a.txt"), sub = s.path("Sub"), root = s.root;
-    run({
+    expectCauses({
         {"ZLFILEEXISTS of a file", [&] {
              auto [r, e] = withLastError([&] { return fileExists(file.c_str()); });
              EXPECT_EQ(r, -1);
@@ -123,7 +109,7 @@ TEST(LastError, DirectoriesAndDisks) {
     const std::string made = s.path("A\\B"), inTheWay = s.path("F"), missing = s.path("missing");
     const std::string noDrive = missingDrive(), root = s.root;
     int unit = 0;
-    run({
+    expectCauses({
         {"ZLMAKEDIR", [&] { return withLastError([&] { return makeDir(made.c_str()); }).second; }, 0},
         {"ZLMAKEDIR of a path that exists", [&] { return withLastError([&] { return makeDir(made.c_str()); }).second; }, 0},
         {"ZLMAKEDIR with a file in the way", [&] {
@@ -172,7 +158,7 @@ TEST(LastError, SizesVersionsChecksums) {
     auto fileCrc = fn<int(const char*)>("ZLFILECRC32");
     const std::string file = s.path("a.txt"), sub = s.path("Sub"), missing = s.path("missing.txt");
     VbString text("abc");
-    run({
+    expectCauses({
         {"ZLFILESIZE", [&] {
              auto [r, e] = withLastError([&] { return fileSize(file.c_str()); });
              EXPECT_EQ(r, 3 * 10000);

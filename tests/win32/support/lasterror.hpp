@@ -3,9 +3,12 @@
 // a call that forgets to set it is caught.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace vbt {
 
@@ -27,6 +30,20 @@ DWORD lastErrorOf(F&& call) {
     SetLastError(kStaleError);
     call();
     return GetLastError();
+}
+
+// One row of a table: makes the call, checks its result, gives the last error.
+struct Case {
+    const char* what;
+    std::function<DWORD()> call;
+    DWORD expected;
+};
+
+inline void expectCauses(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), c.expected);
+    }
 }
 
 }  // namespace vbt
