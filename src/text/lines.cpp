@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/fold.hpp"
+#include "text/codes.hpp"
 #include "text/strings.hpp"
 
 namespace zl {
@@ -25,8 +26,8 @@ bool foldedEqual(std::string_view line, std::string_view folded, const CodePage&
 }  // namespace
 
 LineMatch searchMode(std::uint8_t mode) {
-    if (mode == 0) return LineMatch::FoldedEqual;
-    if (mode == 1) return LineMatch::Exact;
+    if (mode == zlLineEqualsNoCase) return LineMatch::FoldedEqual;
+    if (mode == zlLineEquals) return LineMatch::Exact;
     return LineMatch::FoldedContains;
 }
 
