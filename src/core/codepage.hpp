@@ -41,6 +41,8 @@ public:
     // The bytes of the character that starts at `at` (< size): 2 for a lead byte
     // with a byte after it, the length of a well-formed UTF-8 sequence, else 1.
     std::size_t charSize(std::string_view text, std::size_t at) const;
+    // The upper case of a byte that is a character of its own.
+    unsigned char upperByte(unsigned char b) const { return upper_[b]; }
     // Whether the byte starts a two-byte character (double-byte code pages only).
     bool isLead(unsigned char b) const { return kind_ == Kind::DoubleByte && lead_[b]; }
 

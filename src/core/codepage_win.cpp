@@ -35,7 +35,6 @@ std::array<std::uint8_t, 256> singleUpper(UINT cp) {
 }
 
 CodePage build(UINT cp) {
-    if (cp == 1252) return CodePage::latin();
     if (cp == CP_UTF8) {
         std::vector<wchar_t> all(65536);
         for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<wchar_t>(i);
@@ -66,8 +65,10 @@ CodePage build(UINT cp) {
 }  // namespace
 
 const CodePage& activeCodePage() {
-    // A process keeps its code page: built on first use.
-    static const CodePage cp = build(GetACP());
+    // A process keeps its code page: built on first use; 1252 is the library's own.
+    static const UINT acp = GetACP();
+    if (acp == 1252) return CodePage::latin();
+    static const CodePage cp = build(acp);
     return cp;
 }
 

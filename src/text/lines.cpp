@@ -2,23 +2,19 @@
 
 #include <array>
 
-#include "core/fold.hpp"
 #include "text/codes.hpp"
 #include "text/strings.hpp"
 
 namespace zl {
 namespace {
 
-bool foldedEqual(std::string_view line, std::string_view folded) {
-    if (line.size() != folded.size()) return false;
-    for (size_t i = 0; i < line.size(); ++i)
-        if (foldByte(static_cast<std::uint8_t>(line[i])) != static_cast<std::uint8_t>(folded[i])) return false;
-    return true;
-}
-
 bool foldedEqual(std::string_view line, std::string_view folded, const CodePage& cp, std::string& scratch) {
     if (line.size() != folded.size()) return false;
-    if (&cp == &CodePage::latin()) return foldedEqual(line, folded);
+    if (cp.bytewise()) {
+        for (size_t i = 0; i < line.size(); ++i)
+            if (cp.upperByte(static_cast<unsigned char>(line[i])) != static_cast<unsigned char>(folded[i])) return false;
+        return true;
+    }
     cp.foldInto(scratch, line);
     return scratch == folded;
 }
