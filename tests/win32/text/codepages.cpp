@@ -272,3 +272,26 @@ TEST(CodePageExamples, BytePositionsOnJapaneseWindows) {
     ZLAPPENDSLASH(path.ref());
     EXPECT_EQ(path.str(), "C:\\" + hyo + "\\");
 }
+
+// Names at the 255-byte edge whose last character takes more than one byte.
+TEST(CodePageStrings, NamesAtTheEdgeEndInAWholeCharacter) {
+    auto ZLGETFILEFROMPATH = fn<BSTR(const char*)>("ZLGETFILEFROMPATH");
+    auto ZLGETPATHFROMFILE = fn<BSTR(const char*)>("ZLGETPATHFROMFILE");
+    auto ZLAPPENDSLASH = fn<void(BSTR*)>("ZLAPPENDSLASH");
+    std::vector<std::string> wide;
+    for (const std::string& k : characters())
+        if (k.size() >= 2) wide.push_back(k);
+    if (wide.empty()) GTEST_SKIP() << "every character of code page " << cpt::acp() << " is one byte";
+    for (const std::string& k : wide) {
+        SCOPED_TRACE("character " + hex(k));
+        std::string name(255 % k.size(), 'x');
+        while (name.size() < 255) name += k;
+        ASSERT_EQ(name.size(), 255u);
+        const std::string folder = "C:\\" + std::string(200, 'd');
+        EXPECT_EQ(hex(take(ZLGETFILEFROMPATH((folder + "\\" + name).c_str()))), hex(name));
+        EXPECT_EQ(hex(take(ZLGETPATHFROMFILE((folder + "\\" + name).c_str()))), hex(folder));
+        VbString path(folder + "\\" + name);
+        ZLAPPENDSLASH(path.ref());
+        EXPECT_EQ(hex(path.str()), hex(folder + "\\" + name + "\\"));
+    }
+}
