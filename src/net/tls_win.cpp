@@ -8,6 +8,7 @@
 #include <sspi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -223,7 +224,9 @@ public:
             if (copied > 0) return copied;
             long got = receive(wire, deadline);
             if (got == 0) {
-                ended_ = true;  // the peer closed the connection without a close notify
+                // The connection closed without a close notify: that cannot be
+                // told from a cut, so it is an error, not the end of the data.
+                broken_ = net::kSocketFailed;
             } else if (got == Wire::kTimedOut) {
                 return Wire::kTimedOut;
             } else if (got < 0) {
@@ -234,7 +237,8 @@ public:
 
     int send(Wire& wire, std::string_view bytes) override {
         std::lock_guard<std::mutex> g(sending_);
-        if (closed_) return net::kSocketFailed;
+        // Nothing goes out after either side's close notify.
+        if (closed_ || ended_) return net::kSocketFailed;
         const std::size_t header = sizes_.cbHeader, trailer = sizes_.cbTrailer;
         const std::size_t most = sizes_.cbMaximumMessage;
         // Room for as many records as this send needs, up to one batch.
@@ -429,7 +433,7 @@ private:
     // Decrypted, not yet handed out (inside in_, before begin_).
     const char* plain_ = nullptr;
     std::size_t plainLeft_ = 0;
-    bool ended_ = false;
+    std::atomic<bool> ended_{false};  // the peer's close notify came (read by senders too)
     int broken_ = 0;
 
     std::mutex sending_;  // one send at a time uses out_

@@ -39,6 +39,8 @@ Servers:
 Every server ends on its own after LIFETIME seconds.
 """
 import datetime
+import hashlib
+import hmac
 import json
 import os
 import pwd
@@ -46,6 +48,7 @@ import shutil
 import signal
 import socket
 import ssl
+import struct
 import subprocess
 import sys
 import threading
@@ -272,14 +275,73 @@ def run_pyftpd(state):
 
 # ---------------------------------------------------------------- scripted
 
+def prf(secret, label, seed, n):
+    """The TLS 1.2 PRF with SHA-256."""
+    seed = label + seed
+    out, a = b"", seed
+    while len(out) < n:
+        a = hmac.new(secret, a, hashlib.sha256).digest()
+        out += hmac.new(secret, a + seed, hashlib.sha256).digest()
+    return out[:n]
+
+
+def split_records(data):
+    """Whole records at the front of data, and the rest."""
+    records = []
+    while len(data) >= 5:
+        n = struct.unpack(">H", data[3:5])[0]
+        if len(data) < 5 + n:
+            break
+        records.append((data[0], data[5:5 + n]))
+        data = data[5 + n:]
+    return records, data
+
+
+class Records:
+    """TLS 1.2 AES-128-GCM record protection of our own for a session that
+    OpenSSL made (keys from its key log): the server can then send what
+    OpenSSL never would, alerts of every kind, a HelloRequest, a record whose
+    tag does not verify."""
+
+    def __init__(self, master, client_random, server_random, client_seq, server_seq):
+        block = prf(master, b"key expansion", server_random + client_random, 40)
+        from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+        self.client = AESGCM(block[0:16])
+        self.server = AESGCM(block[16:32])
+        self.client_iv, self.server_iv = block[32:36], block[36:40]
+        self.client_seq, self.server_seq = client_seq, server_seq
+
+    def seal(self, kind, plain):
+        explicit = struct.pack(">Q", self.server_seq)
+        aad = explicit + bytes([kind]) + b"\x03\x03" + struct.pack(">H", len(plain))
+        body = explicit + self.server.encrypt(self.server_iv + explicit, plain, aad)
+        self.server_seq += 1
+        return bytes([kind]) + b"\x03\x03" + struct.pack(">H", len(body)) + body
+
+    def open(self, kind, body):
+        explicit = body[:8]
+        aad = struct.pack(">Q", self.client_seq) + bytes([kind]) + b"\x03\x03" + struct.pack(">H", len(body) - 24)
+        self.client_seq += 1
+        return self.client.decrypt(self.client_iv + explicit, body[8:], aad)
+
+
+ALERT, HANDSHAKE, APPLICATION = 21, 22, 23
+
+
 class Channel:
     """A connection, plain until secure(); TLS through memory BIOs so that every
-    byte on the wire is ours to see and to send."""
+    byte on the wire is ours to see and to send. After take_over() the records
+    are our own (see Records)."""
 
     def __init__(self, sock, raw_log=None):
         self.sock = sock
         self.raw_log = raw_log
         self.tls = None
+        self.own = None  # Records, once taken over
+        self.raw = b""   # received bytes not yet taken as records (own records)
+        self.hello_in, self.hello_out = b"", b""  # the handshake's bytes, both ways
+        self.alerts = []  # (level, description) of the client's alerts (own records)
+        self.done = False  # the handshake is over
         self.inbox = b""  # plain bytes received, not yet read
 
     def log_raw(self, data):
@@ -295,6 +357,8 @@ class Channel:
     def _flush(self):
         out = self.outgoing.read()
         if out:
+            if not self.done:
+                self.hello_out += out
             self.sock.sendall(out)
 
     def secure(self, context):
@@ -303,17 +367,40 @@ class Channel:
         if self.inbox:
             self.incoming.write(self.inbox)
             self.inbox = b""
+        self.done = False
         while True:
             try:
                 self.tls.do_handshake()
                 self._flush()
+                self.done = True
                 return
             except ssl.SSLWantReadError:
                 self._flush()
                 data = self._pull()
                 if not data:
                     raise ConnectionError("closed during the handshake")
+                self.hello_in += data
                 self.incoming.write(data)
+
+    def take_over(self, keylog):
+        """Our own records from here on (a TLS 1.2 AES-GCM session whose keys
+        are in the key log)."""
+        ins, _ = split_records(self.hello_in)
+        outs, _ = split_records(self.hello_out)
+        client_random = ins[0][1][6:38]
+        server_random = outs[0][1][6:38]
+        master = None
+        with open(keylog) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 3 and parts[0] == "CLIENT_RANDOM" and bytes.fromhex(parts[1]) == client_random:
+                    master = bytes.fromhex(parts[2])
+        # Records after each side's ChangeCipherSpec are protected, from number 0.
+        def protected(records):
+            kinds = [k for k, _ in records]
+            return len(kinds) - kinds.index(20) - 1
+        self.own = Records(master, client_random, server_random, protected(ins), protected(outs))
+        self.raw = self.incoming.read()
 
     def recv(self):
         """Bytes; b"" at the end. Sets self.ended to "close_notify" or "eof"."""
@@ -325,6 +412,8 @@ class Channel:
             if not data:
                 self.ended = "eof"
             return data
+        if self.own:
+            return self._own_recv()
         while True:
             try:
                 data = self.tls.read(65536)
@@ -342,6 +431,53 @@ class Channel:
                     return b""
                 self.incoming.write(data)
 
+    def _own_recv(self):
+        while True:
+            records, self.raw = split_records(self.raw)
+            data = b""
+            for kind, body in records:
+                plain = self.own.open(kind, body)
+                if kind == APPLICATION:
+                    data += plain
+                elif kind == ALERT:
+                    self.alerts.append((plain[0], plain[1]))
+                    if plain[1] == 0:
+                        self.ended = "close_notify"
+                        return data
+                elif kind == HANDSHAKE:
+                    raise ConnectionError("the client began a new handshake")
+            if data:
+                return data
+            more = self._pull()
+            if not more:
+                self.ended = "eof"
+                return b""
+            self.raw += more
+
+    def wait_record(self, seconds):
+        """Waits up to `seconds` for a record of the client (own records)."""
+        self.sock.settimeout(seconds)
+        try:
+            while not split_records(self.raw)[0]:
+                more = self._pull()
+                if not more:
+                    return
+                self.raw += more
+        except socket.timeout:
+            pass
+        finally:
+            self.sock.settimeout(None)
+        records, rest = split_records(self.raw)
+        # Alerts are taken here; data stays for the next read.
+        while records and records[0][0] == ALERT:
+            kind, body = records.pop(0)
+            plain = self.own.open(kind, body)
+            self.alerts.append((plain[0], plain[1]))
+            self.raw = self.raw[5 + len(body):]
+
+    def send_record(self, kind, plain):
+        self.sock.sendall(self.own.seal(kind, plain))
+
     def readline(self):
         line = b""
         while b"\n" not in line:
@@ -354,19 +490,35 @@ class Channel:
         return line[:cut]
 
     def send(self, data):
-        if self.tls:
+        if self.own:
+            for at in range(0, len(data), 16384):
+                self.send_record(APPLICATION, data[at:at + 16384])
+        elif self.tls:
             self.tls.write(data)
             self._flush()
         else:
             self.sock.sendall(data)
 
+    def records_of(self, data):
+        if self.own:
+            return b"".join(self.own.seal(APPLICATION, data[at:at + 16384]) for at in range(0, len(data), 16384))
+        self.tls.write(data)
+        return self.outgoing.read()
+
     def send_half(self, data):
         """The first half of the records that would carry `data`."""
-        self.tls.write(data)
-        out = self.outgoing.read()
+        out = self.records_of(data)
         self.sock.sendall(out[:len(out) // 2])
 
+    def send_bad(self, data):
+        """The first record that would carry `data`, with its tag spoilt."""
+        first = self.records_of(data[:1000])
+        self.sock.sendall(first[:-1] + bytes([first[-1] ^ 1]))
+
     def close_notify(self):
+        if self.own:
+            self.send_record(ALERT, b"\x01\x00")
+            return
         try:
             self.tls.unwrap()
         except ssl.SSLWantReadError:
@@ -374,7 +526,7 @@ class Channel:
         self._flush()
 
 
-def server_context(state, which="good", tls_max=None):
+def server_context(state, which="good", tls_max=None, keylog=None):
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.minimum_version = ssl.TLSVersion.TLSv1_2
     if tls_max == "1.1":
@@ -382,6 +534,13 @@ def server_context(state, which="good", tls_max=None):
         ctx.set_ciphers("DEFAULT@SECLEVEL=0")
         ctx.minimum_version = ssl.TLSVersion.TLSv1
         ctx.maximum_version = ssl.TLSVersion.TLSv1_1
+    if keylog:
+        # The one suite the own records speak, with its keys logged.
+        ctx.maximum_version = ssl.TLSVersion.TLSv1_2
+        ctx.set_ciphers("ECDHE-RSA-AES128-GCM-SHA256")
+        ctx.keylog_filename = keylog
+    if which.startswith("weak"):
+        ctx.set_ciphers("DEFAULT@SECLEVEL=0")  # OpenSSL would not serve the weak chains otherwise
     ctx.load_cert_chain(cert(state, which))
     return ctx
 
@@ -419,7 +578,9 @@ class Scripted:
                     self.scenario = json.load(f)
             except (OSError, ValueError):
                 self.scenario = {}
-        self.context = server_context(state, self.scenario.get("cert", "good"), self.scenario.get("tls_max"))
+        self.keylog = os.path.join(state, "keylog.txt") if self.scenario.get("own_records") else None
+        self.context = server_context(state, self.scenario.get("cert", "good"), self.scenario.get("tls_max"),
+                                      self.keylog)
         self.keep_logs = fixed is None
         self.control = Channel(conn, self.path("wire.bin") if self.keep_logs else None)
         self.listener = None
@@ -455,9 +616,32 @@ class Scripted:
             return
         time.sleep(150)  # longer than any wait of the client
 
+    def secure_control(self):
+        self.control.secure(self.context)
+        if self.keylog:
+            self.control.take_over(self.keylog)
+
+    def before_reply(self, verb):
+        """What the scenario sends before the reply to `verb`; False when the
+        reply is not to follow."""
+        c = self.control
+        hello = self.scenario.get("hello_request", {})
+        if verb in hello:
+            c.send_record(HANDSHAKE, b"\x00\x00\x00\x00")
+            if hello[verb] == "wait":  # for the client's answer (or a while for nothing)
+                c.wait_record(2)
+        if verb == self.scenario.get("warning_before"):
+            c.send_record(ALERT, b"\x01\x70")  # unrecognized_name, as a warning
+        if verb == self.scenario.get("cut_reply"):
+            # The reply's line without its line end, then the session's end.
+            c.send(self.answer(verb, verb)[0].encode("latin-1"))
+            c.close_notify()
+            return False
+        return True
+
     def run(self):
         if self.scenario.get("implicit"):
-            self.control.secure(self.context)
+            self.secure_control()
         self.reply(self.scenario.get("greeting", ["220 Scripted TLS server ready"]))
         while True:
             raw = self.control.readline()
@@ -476,7 +660,7 @@ class Scripted:
                 if self.scenario.get("after_auth"):
                     self.misbehave(self.scenario["after_auth"])
                     return
-                self.control.secure(self.context)
+                self.secure_control()
                 continue
             if verb == self.scenario.get("trickle_reply"):
                 # A long reply line, one byte per record, a record every 3 s.
@@ -498,6 +682,8 @@ class Scripted:
                 self.reply(self.answer(line, verb) if verb in self.scenario.get("replies", {}) else
                            ["150 Here it comes"])
                 self.send_data(line, verb)
+                continue
+            if not self.before_reply(verb):
                 continue
             self.reply(self.answer(line, verb))
             if verb == "QUIT":
@@ -532,8 +718,18 @@ class Scripted:
             return
         if self.prot:
             which = self.scenario.get("data_cert")
-            data.secure(server_context(self.state, which) if which else self.context)
-        data.send(self.scenario.get("data", {}).get(verb, "").encode("latin-1"))
+            data.secure(server_context(self.state, which, None, self.keylog) if which else self.context)
+            if self.keylog:
+                data.take_over(self.keylog)
+        text = self.scenario.get("data", {}).get(verb, "").encode("latin-1")
+        cut = self.scenario.get("data_cut", len(text))
+        end = self.scenario.get("data_end", "close_notify")
+        data.send(text[:cut])
+        if end != "close_notify":
+            self.end_data(data, end, text[cut:] or b"x" * 100)
+            conn.close()
+            self.reply(self.scenario.get("after", {}).get(verb, ["226 Listing sent"]))
+            return
         if self.scenario.get("list_close_notify"):
             # The session ends mid-listing; what follows on the socket is no
             # TLS at all, and the socket itself stays open a while.
@@ -547,6 +743,36 @@ class Scripted:
                 data.close_notify()
             self.reply(self.scenario.get("after", {}).get(verb, ["226 Listing sent"]))
         conn.close()
+
+
+    @staticmethod
+    def end_data(data, end, rest):
+        """How the data connection ends after its first bytes; `rest` is what
+        would have followed."""
+        if end == "reset":
+            data.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        elif end == "half":
+            data.send_half(rest)
+        elif end == "bad_tag":
+            data.send_bad(rest)
+        elif end == "plain":
+            data.sock.sendall(b"-rw-r--r-- 1 u g 1 Jan 31 12:00 plain.txt\r\n")
+        elif end == "fatal_alert":
+            data.send_record(ALERT, b"\x02\x50")  # internal_error
+        elif end in ("hello_request", "warning"):
+            # The rest follows, and the session ends as it should.
+            if end == "hello_request":
+                data.send_record(HANDSHAKE, b"\x00\x00\x00\x00")
+            else:
+                data.send_record(ALERT, b"\x01\x70")
+            data.send(rest)
+            data.close_notify()
+            data.sock.settimeout(5)
+            try:  # what the client answered, read: a close with unread bytes would be a reset
+                data.recv()
+            except (OSError, ConnectionError):
+                pass
+        # "fin": the connection closes without a close notify
 
 
 def run_scripted(state, name, fixed=None):
