@@ -395,6 +395,7 @@ private:
             if (x.BufferType == SECBUFFER_EXTRA && !extra) extra = &x;
         }
         if (st == SEC_E_OK) {
+            alertRefused_ = false;
             begin_ += r.size;
             if (data && data->cbBuffer > 0) {
                 plain_ = static_cast<const char*>(data->pvBuffer);
@@ -415,7 +416,21 @@ private:
             // What Schannel hands back as extra is for the handshake to take.
             std::size_t rest = extra && extra->cbBuffer <= r.size ? extra->cbBuffer : 0;
             begin_ += r.size - rest;
+            // A handshake record after the handshake is a TLS 1.2 server's
+            // HelloRequest. A new handshake gains nothing here, and a client
+            // may leave the request unanswered: the session goes on. (A TLS 1.3
+            // message after the handshake comes as data and goes to Schannel.)
+            if (r.type == kHandshake) return;
             if (!negotiate(wire, deadline)) broken_ = net::kSocketFailed;
+            return;
+        }
+        if (r.type == kAlert && !alertRefused_) {
+            // An alert other than a close notify, which Wine's Schannel refuses
+            // whether it is a warning or fatal. After a warning the session
+            // still decrypts; after a fatal alert it decrypts nothing more, so
+            // the next record (or the peer's close) fails the session.
+            alertRefused_ = true;
+            begin_ += r.size;
             return;
         }
         broken_ = net::kSocketFailed;
@@ -435,6 +450,7 @@ private:
     std::size_t plainLeft_ = 0;
     std::atomic<bool> ended_{false};  // the peer's close notify came (read by senders too)
     int broken_ = 0;
+    bool alertRefused_ = false;  // the last record was an alert Schannel refused
 
     std::mutex sending_;  // one send at a time uses out_
     std::mutex crypt_;    // one Schannel call at a time on the context

@@ -45,7 +45,10 @@ struct Ending {
 
 // Every way a TLS data connection can stop short of its close notify.
 const Ending kCuts[] = {
-    {"fin", false}, {"reset", false}, {"half", false}, {"bad_tag", false}, {"plain", false}, {"fatal_alert", true},
+    {"fin", false},   {"reset", false},      {"half", false},
+    {"bad_tag", false}, {"plain", false},    {"fatal_alert", true},
+    // A session that a fatal alert ended decrypts nothing more, even if the server sends on.
+    {"fatal_alert_then_data", true},
 };
 
 std::string scenarioWith(const std::string& more, bool own) {

@@ -258,3 +258,66 @@ TEST(Stall, DISABLED_TrickledReply) {
     EXPECT_EQ(ftp.status(), "0 ");
     vbt::fn<void(long)>("ZLCLOSETCP")(h);
 }
+
+// A reply line that the end of the session cuts off is no reply, and nothing
+// goes out after the server's close notify: above all not the password.
+TEST(FtpsControl, ReplyCutByTheSessionsEndIsNone) {
+    Ftp ftp;
+    scenario(R"({"own_records": true, "cut_reply": "USER", "replies": {"USER": ["331 Pass"]}})");
+    DWORD start = GetTickCount();
+    EXPECT_EQ(ftp.connect(scripted().c_str(), "zuser", "zpass"), -1);
+    EXPECT_LT(GetTickCount() - start, 10000u);
+    EXPECT_EQ(ftp.status(), "0 ");
+    EXPECT_EQ(tlspeers::ending(), "close_notify");
+    EXPECT_EQ(commands(), (Lines{"AUTH TLS", "USER zuser"}));
+}
+
+// A server's request for a new handshake is declined and the session goes on,
+// with no wait: on the control connection (answered at once, or with the reply
+// behind it) and in the middle of a download.
+TEST(FtpsControl, RenegotiationRequestsAreDeclined) {
+    struct Row {
+        const char* name;
+        const char* scenario;
+    } rows[] = {
+        {"after USER", R"("hello_request": {"USER": "wait"})"},
+        {"after USER, with the reply", R"("hello_request": {"USER": "now"})"},
+        {"after 50,000 bytes of a download", R"("data_cut": 50000, "data_end": "hello_request")"},
+    };
+    Ftp ftp;
+    const std::string dir = peers::localDir("ftps-hello");
+    const std::string local = dir + "\\h.bin";
+    const std::string text(200000, 'h');
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        scenario(std::string(R"({"own_records": true, "data": {"RETR": ")") + text + R"("}, )" + r.scenario + "}");
+        peers::writeFile(local, "previous");
+        DWORD start = GetTickCount();
+        long h = ftp.connect(scripted().c_str(), "zuser", "zpass");
+        ASSERT_GT(h, 0) << ftp.status();
+        EXPECT_EQ(ftp.download(h, 0, "localhost", "h.bin", local.c_str(), 2), 1) << ftp.status();
+        EXPECT_TRUE(peers::readFile(local) == text);
+        EXPECT_EQ(ftp.curDir(h), "/");
+        EXPECT_LT(GetTickCount() - start, 10000u);
+        ftp.quit(h);
+        EXPECT_EQ(ftp.statusCode(), 221);
+    }
+}
+
+// A warning alert is passed over, on the control connection and on a data
+// connection; the session goes on.
+TEST(FtpsControl, WarningAlertsArePassedOver) {
+    Ftp ftp;
+    const std::string dir = peers::localDir("ftps-warning");
+    const std::string local = dir + "\\w.bin";
+    const std::string text(100000, 'w');
+    scenario(std::string(R"({"own_records": true, "warning_before": "PWD", "data": {"RETR": ")") + text +
+             R"("}, "data_cut": 30000, "data_end": "warning"})");
+    long h = ftp.connect(scripted().c_str(), "zuser", "zpass");
+    ASSERT_GT(h, 0) << ftp.status();
+    EXPECT_EQ(ftp.curDir(h), "/");
+    EXPECT_EQ(ftp.download(h, 0, "localhost", "w.bin", local.c_str(), 2), 1) << ftp.status();
+    EXPECT_TRUE(peers::readFile(local) == text);
+    ftp.quit(h);
+    EXPECT_EQ(ftp.statusCode(), 221);
+}

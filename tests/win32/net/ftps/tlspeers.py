@@ -759,12 +759,12 @@ class Scripted:
             data.sock.sendall(b"-rw-r--r-- 1 u g 1 Jan 31 12:00 plain.txt\r\n")
         elif end == "fatal_alert":
             data.send_record(ALERT, b"\x02\x50")  # internal_error
-        elif end in ("hello_request", "warning"):
+        elif end in ("hello_request", "warning", "fatal_alert_then_data"):
             # The rest follows, and the session ends as it should.
             if end == "hello_request":
                 data.send_record(HANDSHAKE, b"\x00\x00\x00\x00")
             else:
-                data.send_record(ALERT, b"\x01\x70")
+                data.send_record(ALERT, b"\x01\x70" if end == "warning" else b"\x02\x50")
             data.send(rest)
             data.close_notify()
             data.sock.settimeout(5)
