@@ -259,11 +259,11 @@ TEST(Stall, DISABLED_TrickledReply) {
     vbt::fn<void(long)>("ZLCLOSETCP")(h);
 }
 
-// A reply line that the end of the session cuts off is no reply, and nothing
-// goes out after the server's close notify: above all not the password.
+// A reply line that the end of the session cuts off is no reply, so nothing
+// more goes out: above all not the password.
 TEST(FtpsControl, ReplyCutByTheSessionsEndIsNone) {
     Ftp ftp;
-    scenario(R"({"own_records": true, "cut_reply": "USER", "replies": {"USER": ["331 Pass"]}})");
+    scenario(R"({"own_records": true, "end_after": {"USER": "cut"}, "replies": {"USER": ["331 Pass"]}})");
     DWORD start = GetTickCount();
     EXPECT_EQ(ftp.connect(scripted().c_str(), "zuser", "zpass"), -1);
     EXPECT_LT(GetTickCount() - start, 10000u);

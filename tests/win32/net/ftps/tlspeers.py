@@ -632,9 +632,10 @@ class Scripted:
                 c.wait_record(2)
         if verb == self.scenario.get("warning_before"):
             c.send_record(ALERT, b"\x01\x70")  # unrecognized_name, as a warning
-        if verb == self.scenario.get("cut_reply"):
-            # The reply's line without its line end, then the session's end.
-            c.send(self.answer(verb, verb)[0].encode("latin-1"))
+        ending = self.scenario.get("end_after", {}).get(verb)
+        if ending:
+            # The reply's line, whole or without its line end, then the session's end.
+            c.send(self.answer(verb, verb)[0].encode("latin-1") + (b"\r\n" if ending == "whole" else b""))
             c.close_notify()
             return False
         return True
