@@ -95,6 +95,34 @@ std::wstring widen(const std::string& text) {
     return w;
 }
 
+std::string_view oidOf(const char* oid) { return oid ? std::string_view(oid) : std::string_view(); }
+
+// The size of a certificate's public key in bits; 0 when it cannot be told.
+unsigned keyBits(const CERT_PUBLIC_KEY_INFO& key) {
+    if (oidOf(key.Algorithm.pszObjId) == szOID_ECC_PUBLIC_KEY)
+        return ecKeyBits(std::string_view(reinterpret_cast<const char*>(key.PublicKey.pbData), key.PublicKey.cbData));
+    return CertGetPublicKeyLength(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, const_cast<CERT_PUBLIC_KEY_INFO*>(&key));
+}
+
+// Windows passes chains that current browsers refuse (signed with MD5 or
+// SHA-1, small keys): every certificate of the chain is judged here as well.
+bool weakChain(const CERT_CHAIN_CONTEXT& chain) {
+    for (DWORD c = 0; c < chain.cChain; ++c) {
+        const CERT_SIMPLE_CHAIN& simple = *chain.rgpChain[c];
+        for (DWORD i = 0; i < simple.cElement; ++i) {
+            const CERT_CHAIN_ELEMENT& e = *simple.rgpElement[i];
+            const CERT_INFO& info = *e.pCertContext->pCertInfo;
+            CertFacts facts;
+            facts.signatureOid = oidOf(info.SignatureAlgorithm.pszObjId);
+            facts.keyOid = oidOf(info.SubjectPublicKeyInfo.Algorithm.pszObjId);
+            facts.keyBits = keyBits(info.SubjectPublicKeyInfo);
+            facts.rootsOwnSignature = i + 1 == simple.cElement && (e.TrustStatus.dwInfoStatus & CERT_TRUST_IS_SELF_SIGNED);
+            if (tooWeak(facts)) return true;
+        }
+    }
+    return false;
+}
+
 // The chain of the server's certificate, judged by Windows against its
 // trusted roots and the host name. The chain's own status is read first:
 // a chain that stops at an unknown issuer can pass the SSL policy with no error.
@@ -144,6 +172,7 @@ Failure judgeCertificate(CtxtHandle& context, const std::string& name) {
             verdict = Failure::NotTrusted;
         }
     }
+    if (verdict == Failure::None && weakChain(*chain.get())) verdict = Failure::TooWeak;
     return verdict;
 }
 

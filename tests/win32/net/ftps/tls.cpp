@@ -29,6 +29,14 @@ TEST(FtpsCertificates, WindowsJudgesTheServersCertificate) {
         {"untrusted", "0 Certificate not trusted"},
         {"wrongname", "0 Certificate name mismatch"},
         {"expired", "0 Certificate expired"},
+        // Chains Windows passes, too weak all the same; a root's own SHA-1 signature is no weakness.
+        {"weak-md5", "0 Certificate too weak"},
+        {"weak-sha1", "0 Certificate too weak"},
+        {"weak-rsa1024", "0 Certificate too weak"},
+        {"weak-inter-md5", "0 Certificate too weak"},
+        {"weak-inter-sha1", "0 Certificate too weak"},
+        {"weak-inter-rsa1024", "0 Certificate too weak"},
+        {"sha1root", ""},
     };
     Ftp ftp;
     for (bool implicit : {false, true}) {
@@ -184,6 +192,7 @@ TEST(FtpsData, DataConnectionCertificateIsJudgedToo) {
     } rows[] = {
         {"wrongname", "0 Certificate name mismatch"},
         {"untrusted", "0 Certificate not trusted"},
+        {"weak-inter-sha1", "0 Certificate too weak"},
     };
     Ftp ftp;
     for (const auto& r : rows) {

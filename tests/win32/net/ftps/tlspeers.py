@@ -74,6 +74,9 @@ unique_subject = no
 email_in_dn = no
 [ anything ]
 commonName = supplied
+[ inter ]
+basicConstraints = critical, CA:TRUE
+keyUsage = critical, keyCertSign, cRLSign
 [ server ]
 basicConstraints = critical, CA:FALSE
 keyUsage = critical, digitalSignature, keyEncipherment
@@ -117,14 +120,54 @@ def make_certs(state):
         "untrusted": ("server", "otherca", now - day, now + 20 * day, SAN),
     }
     for name, (csr, ca, start, end, san) in certs.items():
-        openssl("ca", "-batch", "-config", f"{d}/ca.cnf", "-cert", f"{d}/{ca}.pem", "-keyfile", f"{d}/{ca}.key",
-                "-in", f"{d}/{csr}.csr", "-out", f"{d}/{name}.pem", "-notext", "-extensions", "server",
-                "-startdate", stamp(start), "-enddate", stamp(end), env={**os.environ, "ZL_SAN": san})
-        # Key and certificate in one file, as vsftpd and pyftpdlib take them.
-        with open(f"{d}/{name}-full.pem", "w") as out:
-            out.write(open(f"{d}/{name}.pem").read())
-            out.write(open(f"{d}/server.key").read())
+        sign(d, csr, ca, name, start, end, san)
+        full(d, name, "server.key")
+    make_weak_certs(d, now - day, now + 20 * day)
     return d
+
+
+def sign(d, csr, ca, name, start, end, san=SAN, md="sha256", extensions="server"):
+    openssl("ca", "-batch", "-config", f"{d}/ca.cnf", "-cert", f"{d}/{ca}.pem", "-keyfile", f"{d}/{ca}.key",
+            "-in", f"{d}/{csr}.csr", "-out", f"{d}/{name}.pem", "-notext", "-extensions", extensions, "-md", md,
+            "-startdate", stamp(start), "-enddate", stamp(end), env={**os.environ, "ZL_SAN": san})
+
+
+def full(d, name, key, chain=()):
+    """Certificate, the chain above it and the key in one file, as vsftpd and
+    pyftpdlib take them."""
+    with open(f"{d}/{name}-full.pem", "w") as out:
+        for part in (name,) + tuple(chain):
+            out.write(open(f"{d}/{part}.pem").read())
+        out.write(open(f"{d}/{key}").read())
+
+
+def make_weak_certs(d, start, end):
+    """Chains that Windows may accept but that are too weak to trust, under the
+    test CA: weak-<what> is a leaf signed with MD5 or SHA-1 or with an RSA key
+    of 1024 bits; weak-inter-<what> a good leaf under an intermediate that is
+    so. sha1root is a good leaf under a second root, which signed itself with
+    SHA-1 (a root's own signature is not judged; sha1root.der is trusted too)."""
+    openssl("req", "-newkey", "rsa:1024", "-nodes", "-keyout", f"{d}/small.key", "-out", f"{d}/small.csr",
+            "-subj", "/CN=localhost")
+    sign(d, "server", "ca", "weak-md5", start, end, md="md5")
+    sign(d, "server", "ca", "weak-sha1", start, end, md="sha1")
+    sign(d, "small", "ca", "weak-rsa1024", start, end)
+    for name in ("weak-md5", "weak-sha1"):
+        full(d, name, "server.key")
+    full(d, "weak-rsa1024", "small.key")
+    for what, bits, md in (("md5", 2048, "md5"), ("sha1", 2048, "sha1"), ("rsa1024", 1024, "sha256")):
+        inter = f"inter-{what}"
+        openssl("req", "-newkey", f"rsa:{bits}", "-nodes", "-keyout", f"{d}/{inter}.key", "-out", f"{d}/{inter}.csr",
+                "-subj", f"/CN=Zorlit Intermediate {what}")
+        sign(d, inter, "ca", inter, start, end, md=md, extensions="inter")
+        sign(d, "server", inter, f"weak-inter-{what}", start, end)
+        full(d, f"weak-inter-{what}", "server.key", (inter,))
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha1", "-keyout", f"{d}/sha1ca.key",
+            "-out", f"{d}/sha1ca.pem", "-days", "30", "-subj", "/CN=Zorlit Test SHA-1 Root",
+            "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("x509", "-in", f"{d}/sha1ca.pem", "-outform", "DER", "-out", f"{d}/sha1ca.der")
+    sign(d, "server", "sha1ca", "sha1root", start, end)
+    full(d, "sha1root", "server.key")
 
 
 def cert(state, name):
@@ -539,7 +582,7 @@ def server_context(state, which="good", tls_max=None, keylog=None):
         ctx.maximum_version = ssl.TLSVersion.TLSv1_2
         ctx.set_ciphers("ECDHE-RSA-AES128-GCM-SHA256")
         ctx.keylog_filename = keylog
-    if which.startswith("weak"):
+    if which.startswith("weak") or which == "sha1root":
         ctx.set_ciphers("DEFAULT@SECLEVEL=0")  # OpenSSL would not serve the weak chains otherwise
     ctx.load_cert_chain(cert(state, which))
     return ctx
