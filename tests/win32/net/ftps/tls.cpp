@@ -255,6 +255,25 @@ TEST(Stall, DISABLED_InAReply) {
     vbt::fn<void(long)>("ZLCLOSETCP")(h);  // no QUIT: its reply would take another wait
 }
 
+// A data connection that goes silent mid-download is no end of the data,
+// whatever the server says afterwards.
+TEST(Stall, DISABLED_InADownload) {
+    Ftp ftp;
+    const std::string dir = peers::localDir("ftps-stall");
+    const std::string local = dir + "\\s.bin";
+    peers::writeFile(local, "previous");
+    long h = ftp.connect(tlspeers::explicitHost("stall-data").c_str(), "zuser", "zpass");
+    ASSERT_GT(h, 0) << ftp.status();
+    DWORD start = GetTickCount();
+    EXPECT_EQ(ftp.download(h, 0, "localhost", "s.bin", local.c_str(), 2), 0);
+    DWORD took = GetTickCount() - start;
+    EXPECT_GE(took, 50000u);
+    EXPECT_LT(took, 100000u);  // one wait, then the server's late 226
+    EXPECT_EQ(ftp.status(), "0 Transfer incomplete");
+    EXPECT_EQ(peers::readFile(local), "previous");
+    vbt::fn<void(long)>("ZLCLOSETCP")(h);
+}
+
 // Every record comes within a wait, but the reply never ends: the reply's one
 // wait holds over the records as it holds over lines.
 TEST(Stall, DISABLED_TrickledReply) {

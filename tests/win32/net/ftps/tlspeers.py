@@ -35,12 +35,12 @@ Servers:
                    with half a record, and nothing more
   trickle          a scripted server that logs in over TLS and then answers PWD
                    with a long line, one byte per record every 3 seconds
+  stall-data       a scripted server whose download sends 50,000 bytes and then
+                   nothing for 70 seconds, then closes and answers 226
 
 Every server ends on its own after LIFETIME seconds.
 """
 import datetime
-import hashlib
-import hmac
 import json
 import os
 import pwd
@@ -53,6 +53,8 @@ import subprocess
 import sys
 import threading
 import time
+
+from ownrecords import ALERT, HANDSHAKE, APPLICATION, Records, split_records
 
 LIFETIME = 900
 OPENSSL = "openssl"
@@ -318,59 +320,6 @@ def run_pyftpd(state):
 
 # ---------------------------------------------------------------- scripted
 
-def prf(secret, label, seed, n):
-    """The TLS 1.2 PRF with SHA-256."""
-    seed = label + seed
-    out, a = b"", seed
-    while len(out) < n:
-        a = hmac.new(secret, a, hashlib.sha256).digest()
-        out += hmac.new(secret, a + seed, hashlib.sha256).digest()
-    return out[:n]
-
-
-def split_records(data):
-    """Whole records at the front of data, and the rest."""
-    records = []
-    while len(data) >= 5:
-        n = struct.unpack(">H", data[3:5])[0]
-        if len(data) < 5 + n:
-            break
-        records.append((data[0], data[5:5 + n]))
-        data = data[5 + n:]
-    return records, data
-
-
-class Records:
-    """TLS 1.2 AES-128-GCM record protection of our own for a session that
-    OpenSSL made (keys from its key log): the server can then send what
-    OpenSSL never would, alerts of every kind, a HelloRequest, a record whose
-    tag does not verify."""
-
-    def __init__(self, master, client_random, server_random, client_seq, server_seq):
-        block = prf(master, b"key expansion", server_random + client_random, 40)
-        from cryptography.hazmat.primitives.ciphers.aead import AESGCM
-        self.client = AESGCM(block[0:16])
-        self.server = AESGCM(block[16:32])
-        self.client_iv, self.server_iv = block[32:36], block[36:40]
-        self.client_seq, self.server_seq = client_seq, server_seq
-
-    def seal(self, kind, plain):
-        explicit = struct.pack(">Q", self.server_seq)
-        aad = explicit + bytes([kind]) + b"\x03\x03" + struct.pack(">H", len(plain))
-        body = explicit + self.server.encrypt(self.server_iv + explicit, plain, aad)
-        self.server_seq += 1
-        return bytes([kind]) + b"\x03\x03" + struct.pack(">H", len(body)) + body
-
-    def open(self, kind, body):
-        explicit = body[:8]
-        aad = struct.pack(">Q", self.client_seq) + bytes([kind]) + b"\x03\x03" + struct.pack(">H", len(body) - 24)
-        self.client_seq += 1
-        return self.client.decrypt(self.client_iv + explicit, body[8:], aad)
-
-
-ALERT, HANDSHAKE, APPLICATION = 21, 22, 23
-
-
 class Channel:
     """A connection, plain until secure(); TLS through memory BIOs so that every
     byte on the wire is ours to see and to send. After take_over() the records
@@ -602,10 +551,19 @@ class Scripted:
        "replies": {"LINE or VERB": [lines]}, "data": {"LIST": "text"},
        "list_close_notify": false, "after": {"LIST": [lines]},
        "stall_reply": null | "VERB", "trickle_reply": null | "VERB", "tls_max": null | "1.1", "data_garbage": false,
-       "data_cert": null | "wrongname" | ...}
+       "data_cert": null | "wrongname" | ..., "data_cut": n, "data_end": "close_notify" | "fin" | "reset" |
+       "half" | "bad_tag" | "plain" | "fatal_alert" | "fatal_alert_then_data" | "hello_request" | "warning" | "stall",
+       "own_records": false, "hello_request": {"VERB": "wait" | "now"}, "warning_before": null | "VERB",
+       "end_after": {"VERB": "cut" | "whole"}}
     LIST and RETR send their "data" text over the data connection (protected
     after PROT P, with the data_cert certificate when one is named); with
-    data_garbage, a text line instead of a handshake.
+    data_garbage, a text line instead of a handshake. With data_end, the first
+    data_cut bytes go and the data connection then ends that way (see
+    end_data). With own_records the sessions are TLS 1.2 with records of our
+    own (ownrecords.py), which the alerts and HelloRequests need: a
+    HelloRequest before the reply to VERB ("wait": and a while for the
+    client's answer), a warning alert before it, or the reply's first line
+    (without its line end: "cut") and the session's end in place of it.
     Logs: STATE/plain.bin (bytes received before TLS), STATE/wire.bin (every byte
     received on the control connection), STATE/commands.txt (command lines, as
     decrypted), STATE/ended.txt (how the control connection ended: close_notify
@@ -816,6 +774,8 @@ class Scripted:
                 data.recv()
             except (OSError, ConnectionError):
                 pass
+        elif end == "stall":
+            time.sleep(70)  # longer than the client's wait
         # "fin": the connection closes without a close notify
 
 
@@ -843,7 +803,8 @@ def run_scripted(state, name, fixed=None):
 # ---------------------------------------------------------------- start, stop
 
 PYTHON_SERVERS = {"pyftpd": ("pyftpd", "pyftpd-implicit", "pyftpd-open"), "scripted": ("scripted",),
-                  "stall": ("stall",), "stall-reply": ("stall-reply",), "trickle": ("trickle",)}
+                  "stall": ("stall",), "stall-reply": ("stall-reply",), "trickle": ("trickle",),
+                  "stall-data": ("stall-data",)}
 VSFTPD_SERVERS = {"vsftpd-reuse": (False, True, False), "vsftpd": (False, False, True),
                   "vsftpd-implicit": (True, False, False)}
 
@@ -918,3 +879,6 @@ if __name__ == "__main__":
         run_scripted(state, "stall-reply", {"stall_reply": "PWD"})
     if what == "trickle":
         run_scripted(state, "trickle", {"trickle_reply": "PWD"})
+    if what == "stall-data":
+        run_scripted(state, "stall-data", {"data": {"RETR": "s" * 200000}, "data_cut": 50000, "data_end": "stall",
+                                           "after": {"RETR": ["226 Transfer complete"]}})
