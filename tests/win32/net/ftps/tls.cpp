@@ -287,17 +287,23 @@ TEST(Stall, DISABLED_TrickledReply) {
     vbt::fn<void(long)>("ZLCLOSETCP")(h);
 }
 
-// A reply line that the end of the session cuts off is no reply, so nothing
-// more goes out: above all not the password.
-TEST(FtpsControl, ReplyCutByTheSessionsEndIsNone) {
+// A reply line that the end of the session cuts off is no reply, and nothing
+// goes out after the server's close notify: above all not the password. (A
+// whole reply line that came with the close notify is a reply, but the
+// session has ended all the same.)
+TEST(FtpsControl, NothingAfterTheServersCloseNotify) {
     Ftp ftp;
-    scenario(R"({"own_records": true, "end_after": {"USER": "cut"}, "replies": {"USER": ["331 Pass"]}})");
-    DWORD start = GetTickCount();
-    EXPECT_EQ(ftp.connect(scripted().c_str(), "zuser", "zpass"), -1);
-    EXPECT_LT(GetTickCount() - start, 10000u);
-    EXPECT_EQ(ftp.status(), "0 ");
-    EXPECT_EQ(tlspeers::ending(), "close_notify");
-    EXPECT_EQ(commands(), (Lines{"AUTH TLS", "USER zuser"}));
+    for (const char* ending : {"cut", "whole"}) {
+        SCOPED_TRACE(ending);
+        scenario(std::string(R"({"own_records": true, "end_after": {"USER": ")") + ending +
+                 R"("}, "replies": {"USER": ["331 Pass"]}})");
+        DWORD start = GetTickCount();
+        EXPECT_EQ(ftp.connect(scripted().c_str(), "zuser", "zpass"), -1);
+        EXPECT_LT(GetTickCount() - start, 10000u);
+        EXPECT_EQ(ftp.status(), "0 ");  // as against a server gone silent
+        EXPECT_EQ(tlspeers::ending(), "close_notify");
+        EXPECT_EQ(commands(), (Lines{"AUTH TLS", "USER zuser"}));
+    }
 }
 
 // A server's request for a new handshake is declined and the session goes on,

@@ -635,9 +635,10 @@ class Scripted:
             c.send_record(ALERT, b"\x01\x70")  # unrecognized_name, as a warning
         ending = self.scenario.get("end_after", {}).get(verb)
         if ending:
-            # The reply's line, whole or without its line end, then the session's end.
-            c.send(self.answer(verb, verb)[0].encode("latin-1") + (b"\r\n" if ending == "whole" else b""))
-            c.close_notify()
+            # The reply's line, whole or without its line end, then the session's
+            # end, in one piece (own records).
+            line = self.answer(verb, verb)[0].encode("latin-1") + (b"\r\n" if ending == "whole" else b"")
+            c.sock.sendall(c.own.seal(APPLICATION, line) + c.own.seal(ALERT, b"\x01\x00"))
             return False
         return True
 
