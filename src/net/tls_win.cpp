@@ -457,7 +457,9 @@ private:
             // An alert other than a close notify, which Wine's Schannel refuses
             // whether it is a warning or fatal. After a warning the session
             // still decrypts; after a fatal alert it decrypts nothing more, so
-            // the next record (or the peer's close) fails the session.
+            // the next record (or the peer's close) fails the session. A second
+            // refused alert in a row fails it at once (after a fatal alert even
+            // the close notify is refused).
             alertRefused_ = true;
             begin_ += r.size;
             return;
