@@ -12,15 +12,15 @@ using namespace vbt;
 
 namespace {
 
-auto fileExists() { return fn<int32_t(const char*)>("ZLFILEEXISTS"); }
-auto folderExists() { return fn<int32_t(const char*)>("ZLFOLDEREXISTS"); }
-auto append() { return fn<int32_t(const char*, const char*)>("ZLFILEAPPEND"); }
-auto makeDir() { return retyped<int32_t(__stdcall*)(const char*)>(fn<int16_t(const char*)>("ZLMAKEDIR")); }
-auto folderCount() { return fn<int32_t(const char*, int16_t*)>("ZLFOLDERCOUNT"); }
-auto fileCount() { return fn<int32_t(const char*, int16_t*, const char*, long long*)>("ZLFILECOUNT"); }
-auto diskSize() { return fn<long long(const char*)>("ZLDISKSIZE"); }
+auto fileExists() { return vfn<int32_t(const char*)>("ZLFILEEXISTS"); }
+auto folderExists() { return vfn<int32_t(const char*)>("ZLFOLDEREXISTS"); }
+auto append() { return vfn<int32_t(const char*, const char*)>("ZLFILEAPPEND"); }
+auto makeDir() { return VbFn<int32_t(const char*)>{retyped<int32_t(__stdcall*)(const char*)>(fn<int16_t(const char*)>("ZLMAKEDIR"))}; }
+auto folderCount() { return vfn<int32_t(const char*, int16_t*)>("ZLFOLDERCOUNT"); }
+auto fileCount() { return vfn<int32_t(const char*, int16_t*, const char*, long long*)>("ZLFILECOUNT"); }
+auto diskSize() { return vfn<long long(const char*)>("ZLDISKSIZE"); }
 auto formatBytes() { return fn<double(long long, int32_t*)>("ZLFORMATBYTES"); }
-auto fileVersion() { return fn<BSTR(const char*)>("ZLFILEVERSION"); }
+auto fileVersion() { return vfn<BSTR(const char*)>("ZLFILEVERSION"); }
 
 constexpr long long kCurrency = 10000;  // a Currency's scale
 
@@ -66,7 +66,7 @@ TEST(Example, ZLFOLDEREXISTS) {
 }
 
 TEST(Example, ZLGETNEXTFILE) {
-    auto next = fn<BSTR(const char*)>("ZLGETNEXTFILE");
+    auto next = vfn<BSTR(const char*)>("ZLGETNEXTFILE");
     std::string d = tempFile("");
     d.pop_back();
     for (const char* n : {"\\zl-run.001", "\\zl-run.002"})
@@ -88,7 +88,7 @@ TEST(Example, ZLFOLDERCOUNT) {
 }
 
 TEST(Example, ZLFOLDERLIST) {
-    auto folderList = fn<int32_t(const char*, int16_t*, SAFEARRAY**)>("ZLFOLDERLIST");
+    auto folderList = vfn<int32_t(const char*, int16_t*, SAFEARRAY**)>("ZLFOLDERLIST");
     TempTree t("zl-tree");
     makeDir()((t.d + "\\A\\Deeper").c_str());
     makeDir()((t.d + "\\B").c_str());
@@ -110,7 +110,7 @@ TEST(Example, ZLFILECOUNT) {
 }
 
 TEST(Example, ZLFILELIST) {
-    auto fileList = fn<int32_t(const char*, int16_t*, const char*, SAFEARRAY**, long long*)>("ZLFILELIST");
+    auto fileList = vfn<int32_t(const char*, int16_t*, const char*, SAFEARRAY**, long long*)>("ZLFILELIST");
     TempTree t("zl-count");
     countTree(t.d, false);
     int16_t subs = -1;
@@ -133,7 +133,7 @@ TEST(Example, ZLMAKEDIR) {
 }
 
 TEST(Example, ZLCHANGEDIR) {
-    auto changeDir = fn<int32_t(const char*)>("ZLCHANGEDIR");
+    auto changeDir = vfn<int32_t(const char*)>("ZLCHANGEDIR");
     std::string temp = tempFile("");
     char before[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, before);
@@ -147,13 +147,13 @@ TEST(Example, ZLCHANGEDIR) {
 }
 
 TEST(Example, ZLVOLUMELABEL) {
-    auto label = fn<BSTR(const char*)>("ZLVOLUMELABEL");
+    auto label = vfn<BSTR(const char*)>("ZLVOLUMELABEL");
     EXPECT_EQ(take(label("C")), take(label("C:\\Windows")));
     EXPECT_EQ(take(label("")), "");
 }
 
 TEST(Example, ZLDISKFREE) {
-    auto diskFree = fn<long long(const char*)>("ZLDISKFREE");
+    auto diskFree = vfn<long long(const char*)>("ZLDISKFREE");
     long long free = diskFree("C:");
     EXPECT_GT(free, 0);
     EXPECT_LE(free, diskSize()("C:"));
@@ -181,7 +181,7 @@ TEST(Example, ZLFORMATBYTES) {
 }
 
 TEST(Example, ZLFILESIZE) {
-    auto fileSize = fn<long long(const char*)>("ZLFILESIZE");
+    auto fileSize = vfn<long long(const char*)>("ZLFILESIZE");
     std::string f = tempFile("zl-size.txt");
     if (fileExists()(f.c_str())) kill(f);
     append()(f.c_str(), "12345678");
@@ -203,7 +203,7 @@ TEST(Example, ZLFILEVERSION) {
 }
 
 TEST(Example, ZLFILEISNEWER) {
-    auto isNewer = fn<int32_t(const char*, const char*, int32_t)>("ZLFILEISNEWER");
+    auto isNewer = vfn<int32_t(const char*, const char*, int32_t)>("ZLFILEISNEWER");
     EXPECT_EQ(isNewer("1.2.3 01.01.2003 10:00:00", "1.2.3 01.01.2003 09:00:00", -1), -1);
     EXPECT_EQ(isNewer("1.9.0 01.01.2003 10:00:00", "1.10.0 01.01.2003 10:00:00", -1), 0);
     EXPECT_EQ(isNewer("1.2.3 01.01.2003 10:00:00", "1.2.3 01.01.2003 10:00:00", -1), 1);
@@ -219,7 +219,7 @@ TEST(Example, ZLCRC32) {
 }
 
 TEST(Example, ZLFILECRC32) {
-    auto fileCrc = fn<int32_t(const char*)>("ZLFILECRC32");
+    auto fileCrc = vfn<int32_t(const char*)>("ZLFILECRC32");
     std::string f = tempFile("zl-crc.txt");
     ASSERT_TRUE(writeFile(f, "123456789"));
     EXPECT_EQ(fileCrc(f.c_str()), 65256);

@@ -6,8 +6,46 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "vbcall.hpp"
 
 namespace vbt {
+
+// A String ByVal as VB passes it: a BSTR (its length before the bytes), made for
+// one call and freed when the call's expression ends.
+struct ByValText {
+    VbString s;
+    explicit ByValText(std::string_view t) : s(t) {}
+    operator const char*() const { return s.val(); }
+};
+
+template <class A, class X>
+decltype(auto) byVal(X&& x) {
+    if constexpr (std::is_same_v<A, const char*>)
+        return ByValText(std::string_view(x));
+    else
+        return std::forward<X>(x);
+}
+
+// vfn<Sig>("ZLNAME"): the export called as a VB program calls it, every
+// `const char*` of the signature (a String ByVal) taking a text.
+template <class Sig>
+struct VbFn;
+template <class R, class... A>
+struct VbFn<R(A...)> {
+    typename Fn<R(A...)>::type f;
+    template <class... X>
+    R operator()(X&&... x) const {
+        return f(byVal<A>(std::forward<X>(x))...);
+    }
+};
+template <class Sig>
+VbFn<Sig> vfn(const char* name) {
+    return VbFn<Sig>{fn<Sig>(name)};
+}
 
 // Environ$("TEMP") & "\" & name
 inline std::string tempFile(const std::string& name) {

@@ -10,9 +10,9 @@ using namespace vbt;
 
 namespace {
 
-auto append() { return fn<int32_t(const char*, const char*)>("ZLFILEAPPEND"); }
-auto searchLine() { return fn<int32_t(const char*, const char*, uint8_t*)>("ZLFILESEARCHLINE"); }
-auto fileExists() { return fn<int32_t(const char*)>("ZLFILEEXISTS"); }
+auto append() { return vfn<int32_t(const char*, const char*)>("ZLFILEAPPEND"); }
+auto searchLine() { return vfn<int32_t(const char*, const char*, uint8_t*)>("ZLFILESEARCHLINE"); }
+auto fileExists() { return vfn<int32_t(const char*)>("ZLFILEEXISTS"); }
 
 // ZLFILESEARCHLINE(f, text, mode) with a literal mode, as VBA passes a temporary Byte.
 int32_t search(const std::string& f, const char* text, uint8_t mode) {
@@ -36,13 +36,13 @@ TEST(Example, ZLAPPENDSLASH) {
 }
 
 TEST(Example, ZLGETPATHFROMFILE) {
-    auto ZLGETPATHFROMFILE = fn<BSTR(const char*)>("ZLGETPATHFROMFILE");
+    auto ZLGETPATHFROMFILE = vfn<BSTR(const char*)>("ZLGETPATHFROMFILE");
     EXPECT_EQ(take(ZLGETPATHFROMFILE("C:\\dir\\file.txt")), "C:\\dir");
     EXPECT_EQ(take(ZLGETPATHFROMFILE("\\file.txt")), "");
 }
 
 TEST(Example, ZLGETFILEFROMPATH) {
-    auto ZLGETFILEFROMPATH = fn<BSTR(const char*)>("ZLGETFILEFROMPATH");
+    auto ZLGETFILEFROMPATH = vfn<BSTR(const char*)>("ZLGETFILEFROMPATH");
     EXPECT_EQ(take(ZLGETFILEFROMPATH("C:\\dir\\file.txt")), "file.txt");
     EXPECT_EQ(take(ZLGETFILEFROMPATH("\\file.txt")), "\\file.txt");
 }
@@ -91,7 +91,7 @@ TEST(Example, ZLDELETEINSTRING) {
 }
 
 TEST(Example, ZLASCII) {
-    auto ZLASCII = fn<uint8_t(const char*, int32_t)>("ZLASCII");
+    auto ZLASCII = vfn<uint8_t(const char*, int32_t)>("ZLASCII");
     EXPECT_EQ(ZLASCII("  AB ", 1), 66);
     EXPECT_EQ(ZLASCII("  AB ", 2), 0);
 }
@@ -107,7 +107,7 @@ TEST(Example, ZLFILEAPPEND) {
 }
 
 TEST(Example, ZLFILEDELETEBYLINENUMBER) {
-    auto ZLFILEDELETEBYLINENUMBER = fn<int32_t(const char*, int32_t*)>("ZLFILEDELETEBYLINENUMBER");
+    auto ZLFILEDELETEBYLINENUMBER = vfn<int32_t(const char*, int32_t*)>("ZLFILEDELETEBYLINENUMBER");
     std::string f = tempFile("zl-lines.log");
     fresh(f);
     append()(f.c_str(), "one");
@@ -122,7 +122,7 @@ TEST(Example, ZLFILEDELETEBYLINENUMBER) {
 }
 
 TEST(Example, ZLFILEDELETELINEBYTEXT) {
-    auto ZLFILEDELETELINEBYTEXT = fn<int32_t(const char*, const char*, uint8_t*)>("ZLFILEDELETELINEBYTEXT");
+    auto ZLFILEDELETELINEBYTEXT = vfn<int32_t(const char*, const char*, uint8_t*)>("ZLFILEDELETELINEBYTEXT");
     std::string f = tempFile("zl-debug.log");
     fresh(f);
     append()(f.c_str(), "debug");
