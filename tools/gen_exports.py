@@ -15,7 +15,7 @@ usage: gen_exports.py ROOT OUT [win32|win64]
 - Zorlit.bas: one module for three hosts. #If VBA7: PtrSafe declarations with
   LongPtr where a value is pointer-sized, against Zorlit64.DLL under Win64 (with
   the 64-bit record layouts) and Zorlit.DLL otherwise; #Else: the VB6 module as
-  the fragments hold it.
+  the fragments hold it. Then the helper fragments (VBA procedures), as written.
 """
 import os
 import re
@@ -24,7 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import pointers  # noqa: E402
 from exports import NAMES, ordinal  # noqa: E402
-from vbdecl import declarations, fragments, split_args  # noqa: E402
+from vbdecl import declarations, fragments, helper_fragments, split_args  # noqa: E402
 
 # ---- the module ---------------------------------------------------------------
 
@@ -180,6 +180,9 @@ def module(root):
              "' ==== Visual Basic 6 and VBA 6: Zorlit.DLL ====",
              body,
              "#End If"]
+    # Procedures come after every declaration of the module, once for all hosts.
+    for path in helper_fragments(root):
+        parts.append(open(path, encoding="latin-1").read().replace("\r\n", "\n").rstrip("\n"))
     return "\r\n".join("\n".join(parts).split("\n")) + "\r\n"
 
 

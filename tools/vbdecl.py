@@ -10,8 +10,27 @@ ARG = re.compile(r'(?:Optional\s+)?(ByVal\s+|ByRef\s+)?(\w+)(\(\))?\s+As\s+(\w+)
 EIGHT_BYTES = {"double", "currency"}
 
 
-def fragments(root):
+PROCEDURE = re.compile(r"^\s*(?:Public\s+|Private\s+)?(?:Function|Sub)\s+\w+", re.I | re.M)
+
+
+def all_fragments(root):
     return sorted(glob.glob(os.path.join(root, "vb", "*.bas")))
+
+
+def is_helpers(path):
+    """A fragment of VBA procedures (helpers such as ZorlitLoad): written once for all
+    three hosts, with its own #If VBA7, and placed after every declaration."""
+    with open(path, encoding="latin-1") as f:
+        return bool(PROCEDURE.search(f.read()))
+
+
+def fragments(root):
+    """The declaration fragments: the Declares, Types and Enums of each family."""
+    return [p for p in all_fragments(root) if not is_helpers(p)]
+
+
+def helper_fragments(root):
+    return [p for p in all_fragments(root) if is_helpers(p)]
 
 
 def logical_lines(text):
@@ -57,7 +76,8 @@ def declarations(root):
             for line in logical_lines(f.read()):
                 m = DECL.match(line)
                 if not m:
-                    if re.match(r'^\s*(Public\s+|Private\s+)?Declare\b', line, re.I):
+                    # The module's own helpers declare Windows functions: those are no exports.
+                    if re.match(r'^\s*(Public\s+|Private\s+)?Declare\b.*\bLib\s+"Zorlit', line, re.I):
                         raise ValueError(f"{path}: unreadable Declare: {line}")
                     continue
                 kind, name, alias, args, result = m.groups()

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/calllayer.hpp"
+#include "frame/codes.hpp"
 #include "frame/records.hpp"
 #include "frame/scalar.hpp"
 #include "frame/vb.hpp"
@@ -93,10 +94,10 @@ ZL_EXPORT Long __stdcall ZLCONTROLTHREAD(LongPtr thread, Byte action) {
     return vb::guard<Long>(0, [&]() -> Long {
         HANDLE h = vb::handle(thread);
         switch (action) {
-            case 0: return CloseHandle(h) ? -1 : 0;
-            case 1: return static_cast<Long>(SuspendThread(h));
-            case 2: return static_cast<Long>(ResumeThread(h));
-            case 3: {
+            case zl::zlThreadClose: return CloseHandle(h) ? -1 : 0;
+            case zl::zlThreadSuspend: return static_cast<Long>(SuspendThread(h));
+            case zl::zlThreadResume: return static_cast<Long>(ResumeThread(h));
+            case zl::zlThreadExitCode: {
                 DWORD code = 0;
                 return GetExitCodeThread(h, &code) ? static_cast<Long>(code) : -1;
             }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/gridevents_win.hpp"
 #include "ui/gridlayout.hpp"
 #include "ui/gridwindows_win.hpp"
@@ -274,7 +275,7 @@ void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t use
                           WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER);
     if (edit) SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     s.editor = edit;
-    setAction(hGrid, 18, 0);
+    setAction(hGrid, zlGridEditStart, 0);
     if (edit && useWindowText != 0) SetWindowTextA(edit, current.c_str());
     if (edit) SetFocus(edit);
     vb::fpuReset();
