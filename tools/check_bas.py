@@ -20,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from exports import NAMES  # noqa: E402
-from vbdecl import DECL, fragments, helper_fragments, logical_lines, split_args  # noqa: E402
+from vbdecl import DECL, fragments, logical_lines, split_args, split_procedures, system_lib  # noqa: E402
 
 # Record: (size, {field: offset}) as Zorlit.DLL's records define them.
 RECORDS = {
@@ -154,8 +154,8 @@ def read_declares(text):
     for line in logical_lines(text):
         if not re.match(r"^\s*(Public\s+|Private\s+)?Declare\b", line, re.I):
             continue
-        if not re.search(r'\bLib\s+"Zorlit', line, re.I):
-            continue  # a helper's Windows function (see windows_declares)
+        if system_lib(line):
+            continue  # the module's own use of Windows, checked by system_declares
         m = DECL.match(line)
         if not m:
             raise ValueError(f"unreadable Declare: {line}")
@@ -168,12 +168,20 @@ def read_declares(text):
     return out, dupes
 
 
-def windows_declares(text):
-    """The helpers' Declares of Windows functions: [(ptrsafe, line)]."""
-    return [(bool(re.search(r"\bDeclare\s+PtrSafe\b", line, re.I)), line.strip())
-            for line in logical_lines(text)
-            if re.match(r"^\s*(Public\s+|Private\s+)?Declare\b", line, re.I)
-            and not re.search(r'\bLib\s+"Zorlit', line, re.I)]
+def system_declares(host, text, failures):
+    """The Windows functions the module's own VBA declares: Private (a program's
+    own Declare of the same function must not clash), PtrSafe exactly in VBA 7."""
+    ptrsafe = VARIANTS[host][1]
+    for line in logical_lines(text):
+        if not system_lib(line):
+            continue
+        name = re.search(r"\b(?:Function|Sub)\s+(\w+)", line, re.I).group(1)
+        if not re.match(r"^\s*Private\s+Declare\b", line, re.I):
+            failures.append(f"{host}: {name} (a Windows function) is not Private")
+        if bool(re.search(r"\bDeclare\s+PtrSafe\b", line, re.I)) != ptrsafe:
+            failures.append(f"{host}: {name} {'lacks' if ptrsafe else 'has'} PtrSafe")
+        if host == "vb6" and re.search(r"\bLongPtr\b", line, re.I):
+            failures.append(f"vb6: {name} uses LongPtr")
 
 
 def pointer_slots(declares, types):
@@ -293,6 +301,7 @@ def check_enums(root, host, text, failures):
 def check_variant(host, text, complete, failures):
     lib, ptrsafe, pointer_bytes, records = VARIANTS[host]
     declares, dupes = read_declares(text)
+    system_declares(host, text, failures)
     for d in dupes:
         failures.append(f"{host}: {d} declared twice")
     for name, (safe, got_lib, _a, _r) in declares.items():
@@ -304,11 +313,6 @@ def check_variant(host, text, complete, failures):
             failures.append(f"{host}: {name} {'lacks' if ptrsafe else 'has'} PtrSafe")
         if host == "vb6" and any(t.lower() == "longptr" for _b, _n, _x, t in _a):
             failures.append(f"vb6: {name} uses LongPtr")
-    # A Declare without PtrSafe does not compile in 64-bit VBA ("must be updated for
-    # use on 64-bit systems"); VB6 knows no PtrSafe.
-    for safe, line in windows_declares(text):
-        if safe != ptrsafe:
-            failures.append(f"{host}: {'lacks' if ptrsafe else 'has'} PtrSafe: {line}")
     if complete:
         for n in NAMES:
             if n not in declares:
@@ -346,11 +350,15 @@ def main(root, module, complete):
         seen[host] = check_variant(host, hosts[host], complete, failures)
         check_enums(root, host, hosts[host], failures)
     # The VB6 variant: the fragments exactly (what VB6 and VBA 6 programs had before).
-    frags = "\n".join(open(p, encoding="latin-1").read().replace("\r\n", "\n").rstrip("\n") + "\n"
-                      for p in fragments(root))
-    # ... followed by the helpers as VB6 compiles them.
-    for p in helper_fragments(root):
-        frags += variants(open(p, encoding="latin-1").read().replace("\r\n", "\n"))["vb6"] + "\n"
+    # Their procedures come once after all declarations, as VB requires; the
+    # fragments' own #If VBA7 blocks read as VB6 reads them.
+    split = [split_procedures(open(p, encoding="latin-1").read().replace("\r\n", "\n").rstrip("\n") + "\n")
+             for p in fragments(root)]
+    try:
+        frags = variants("\n".join([d for d, _ in split] + [p for _, p in split if p]))["vb6"]
+    except ValueError as e:
+        print("FAIL: vb/*.bas:", e)
+        sys.exit(1)
     vb6 = [l for l in hosts["vb6"].split("\n") if not l.startswith("' ====")]
     if [l for l in vb6 if l.strip()] != [l for l in frags.split("\n") if l.strip()]:
         failures.append("vb6: the declarations differ from the fragments in vb/")

@@ -60,12 +60,12 @@ std::string replaceProblem(const std::string& name) {
     auto attrs = winCall([&] { return GetFileAttributesA(name.c_str()); });
     if (attrs.value == INVALID_FILE_ATTRIBUTES) return {};
     if (attrs.value & FILE_ATTRIBUTE_DIRECTORY) return statusLine(zl::localOpenError(name, ERROR_ACCESS_DENIED), "Local File Open Error");
-    if (attrs.value & FILE_ATTRIBUTE_READONLY) return statusLine(0, "Local File Can't be deleted");
-    OwnedFile probe{winCall([&] {
-                        return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr);
-                    }).value};
-    if (!probe) return statusLine(0, "Local File Can't be deleted");
+    if (attrs.value & FILE_ATTRIBUTE_READONLY) return vb::because(ERROR_ACCESS_DENIED, statusLine(0, "Local File Can't be deleted"));
+    auto opened = winCall([&] {
+        return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    });
+    OwnedFile probe{opened.value};
+    if (!probe) return vb::because(opened.cause(), statusLine(0, "Local File Can't be deleted"));
     return {};
 }
 
@@ -100,7 +100,7 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
     if (!enterRemoteFolder(handle, remoteFile, rp)) return 0;
     if (!find::findsVisibleFile(local)) {
         FTPSETSTATUS(statusLine(1, "Local File Not Found"));
-        return 0;
+        return vb::because(vb::recorded() ? vb::recorded() : ERROR_FILE_NOT_FOUND, 0);
     }
     LocalFile file;
     if (int err = file.open(local)) {

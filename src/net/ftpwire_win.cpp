@@ -1,6 +1,7 @@
 #include "net/ftpwire_win.hpp"
 
 #include "core/handles.hpp"
+#include "frame/vb.hpp"
 #include "net/ftpclient.hpp"
 
 namespace zl::ftp {
@@ -55,6 +56,7 @@ bool refuseLineBreaks(std::initializer_list<std::string_view> args) {
     for (auto a : args) {
         if (hasLineBreak(a)) {
             FTPSETSTATUS(statusLine(0, "Line break in argument"));
+            vb::refused();
             return true;
         }
     }

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string>
 
+#include "frame/vb.hpp"
+
 #include "frame/owned_win.hpp"
 #include "net/netcore.hpp"
 #include "net/tls.hpp"
@@ -176,6 +178,7 @@ public:
         if (st != SEC_I_CONTINUE_NEEDED) {
             if (out.pvBuffer) FreeContextBuffer(out.pvBuffer);
             if (st == SEC_E_OK) hasContext_ = true;
+            vb::because(st == SEC_E_OK ? SEC_E_INTERNAL_ERROR : st);
             return Failure::Handshake;
         }
         hasContext_ = true;
@@ -185,7 +188,7 @@ public:
         SecPkgContext_ConnectionInfo info{};
         if (QueryContextAttributesA(&context_, SECPKG_ATTR_CONNECTION_INFO, &info) != SEC_E_OK ||
             !(info.dwProtocol & (SP_PROT_TLS1_2 | SP_PROT_TLS1_3)))
-            return Failure::Handshake;
+            return vb::because(SEC_E_UNSUPPORTED_FUNCTION, Failure::Handshake);  // older than TLS 1.2
         if (QueryContextAttributesA(&context_, SECPKG_ATTR_STREAM_SIZES, &sizes_) != SEC_E_OK ||
             sizes_.cbMaximumMessage == 0)
             return Failure::Handshake;
@@ -325,7 +328,7 @@ private:
                 needMore = false;
             }
             Record r = firstRecord(held());
-            if (r.state == Record::NotTls || r.state == Record::TooLong) return false;
+            if (r.state == Record::NotTls || r.state == Record::TooLong) return vb::because(SEC_E_ILLEGAL_MESSAGE, false);
             if (r.state == Record::Incomplete) {
                 needMore = true;
                 continue;
@@ -364,7 +367,8 @@ private:
             const bool answered = out.pvBuffer && out.cbBuffer > 0;
             const bool sent = sendToken(wire, out) == 0;  // on failure, the alert for the peer
             if (st == SEC_E_OK) return sent;
-            if (st != SEC_I_CONTINUE_NEEDED || !sent) return false;
+            if (st != SEC_I_CONTINUE_NEEDED) return vb::because(st, false);
+            if (!sent) return false;
             // Each round takes bytes, answers, or waits for more: never a spin.
             needMore = held().empty() || (begin_ == before && !answered);
         }

@@ -313,9 +313,10 @@ ListViewAction lastAction() { return state().action; }
 void selectedTexts(SAFEARRAY** texts, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     const Selection* sel = findSelection(hGrid);
-    if (!g || !sel || sel->SelRow == 0) return;
+    if (!g || !sel) return vb::refused();
+    if (sel->SelRow == 0) return;  // nothing selected: nothing to give
     vb::ArrayView view = vb::array<BSTR>(texts);
-    if (!view) return;
+    if (!view) return vb::refused();
     // k runs 0 to Cols, limited to what the array holds and what the row has.
     std::int64_t first = std::max<std::int64_t>(0, view.lower());
     std::int64_t last = std::min<std::int64_t>({g->Cols, view.upper(), static_cast<std::int64_t>(sel->RowTexts.size()) - 1});
@@ -323,7 +324,7 @@ void selectedTexts(SAFEARRAY** texts, Handle hGrid) {
 }
 
 void focusGrid(Handle hGrid) {
-    if (!tables().findGrid(hGrid)) return;
+    if (!tables().findGrid(hGrid)) return vb::refused();
     state().keyGrid = hGrid;
     SetFocus(item(vb::window(hGrid), 1));
 }

@@ -278,13 +278,14 @@ void ARRAYREFILL(const ListViewDef& g, std::int32_t top) {
 }
 
 void loadRecordset(VARIANT* recordset, Handle hGrid) {
-    if (!tables().findGrid(hGrid)) return;
+    if (!tables().findGrid(hGrid)) return vb::refused();
     ComPtr<IDispatch> source = dispatchOf(recordset);
-    if (!source) return;  // not an object: nothing to load
+    if (!source) return vb::refused();  // not an object: nothing to load
     workingHolder() = std::move(source);
     Variant cloned;
-    call(working(), L"CLONE", DISPATCH_METHOD, nullptr, 0, cloned.reset());
+    const HRESULT cloning = call(working(), L"CLONE", DISPATCH_METHOD, nullptr, 0, cloned.reset());
     ComPtr<IDispatch> clone = dispatchOf(cloned.get());
+    if (!clone) vb::because(FAILED(cloning) ? static_cast<DWORD>(cloning) : ERROR_INVALID_PARAMETER);  // no recordset
 
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
@@ -310,7 +311,7 @@ void loadRecordset(VARIANT* recordset, Handle hGrid) {
 
 void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) return;
+    if (!g) return vb::refused();
     SAFEARRAY* sa = vb::descriptor(arr);
     g->ArrRef = vb::longPtr(sa);
     g->ArrLastCol = lastCol;
