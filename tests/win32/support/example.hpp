@@ -47,13 +47,51 @@ VbFn<Sig> vfn(const char* name) {
     return VbFn<Sig>{fn<Sig>(name)};
 }
 
-// Environ$("TEMP") & "\" & name
-inline std::string tempFile(const std::string& name) {
-    char buf[MAX_PATH] = {};
-    DWORD n = GetEnvironmentVariableA("TEMP", buf, sizeof buf);
-    std::string dir(buf, n < sizeof buf ? n : 0);
-    return dir + "\\" + name;
+// Environ$("TEMP") for the examples: a folder of this test program's own under
+// the prefix's temp folder, set as the process's TEMP at first use. The code-page
+// runs run the same program side by side in one prefix; with one TEMP they would
+// write each other's example files. Removed with its contents at exit.
+inline void removeTree(const std::string& dir) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = fd.cFileName, path = dir + "\\" + name;
+            if (name == "." || name == "..") continue;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(path);
+            else
+                DeleteFileA(path.c_str());
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
 }
+
+struct ExampleTemp {
+    std::string dir;
+    ~ExampleTemp() {
+        if (!dir.empty()) removeTree(dir);
+    }
+};
+inline ExampleTemp exampleTemp;
+
+inline std::string environTemp() {
+    if (exampleTemp.dir.empty()) {
+        char buf[MAX_PATH] = {};
+        DWORD n = GetEnvironmentVariableA("TEMP", buf, sizeof buf);
+        std::string dir = std::string(buf, n < sizeof buf ? n : 0) + "\\zl-examples-" + std::to_string(GetCurrentProcessId());
+        removeTree(dir);  // what a process of the same id left behind
+        CreateDirectoryA(dir.c_str(), nullptr);
+        SetEnvironmentVariableA("TEMP", dir.c_str());
+        exampleTemp.dir = dir;
+    }
+    return exampleTemp.dir;
+}
+
+// Environ$("TEMP") & "\" & name
+inline std::string tempFile(const std::string& name) { return environTemp() + "\\" + name; }
 
 // Kill f (when it is there)
 inline void kill(const std::string& f) {

@@ -14,7 +14,6 @@ using namespace vbt;
 
 namespace {
 
-auto getVbaDialog() { return fn<LongPtr()>("ZLGETVBADIALOG"); }
 auto userAction() { return fn<int32_t()>("ZLGETUSERACTION"); }
 auto msgBox() { return fn<LongPtr(BSTR*, int32_t, BSTR*)>("ZLMSGBOX"); }
 auto controlThread() { return fn<int32_t(LongPtr, uint8_t)>("ZLCONTROLTHREAD"); }
@@ -25,11 +24,22 @@ struct UserForm {
     explicit UserForm(const char* caption, int x = 200, int y = 150)
         : w(CreateWindowA("STATIC", caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 320, 240, nullptr, nullptr, nullptr,
                           nullptr)) {
-        SetForegroundWindow(w);
-        SetActiveWindow(w);
         pump();
     }
     ~UserForm() { DestroyWindow(w); }
+    // w = ZLGETVBADIALOG() while the user works in this form. Other test programs
+    // on the same display may take the activation between two calls, so the form
+    // is made active again (a few times at most) until the call sees it.
+    LongPtr active() const {
+        LongPtr got = 0;
+        for (int i = 0; i < 20 && wnd(got) != w; ++i) {
+            SetForegroundWindow(w);
+            SetActiveWindow(w);
+            pump();
+            got = fn<LongPtr()>("ZLGETVBADIALOG")();
+        }
+        return got;
+    }
     // The form's first paint done (Wine maps and exposes a new window over a few rounds).
     static void pump() {
         MSG m;
@@ -102,7 +112,7 @@ TEST(Example, ZLGETUSERACTION) {
 
 TEST(Example, ZLGETVBADIALOG) {
     UserForm form("UserForm1");
-    LongPtr w = getVbaDialog()();
+    LongPtr w = form.active();
     EXPECT_NE(w, 0);
     EXPECT_EQ(wnd(w), form.w);
 }
@@ -116,7 +126,7 @@ TEST(Example, ZLSCREENCHANGE) {
 
 TEST(Example, ZLMOVEWINDOW) {
     UserForm form("UserForm1");
-    LongPtr w = getVbaDialog()();
+    LongPtr w = form.active();
     ASSERT_EQ(wnd(w), form.w);
     RECT before;
     GetWindowRect(form.w, &before);
@@ -130,9 +140,9 @@ TEST(Example, ZLMOVEWINDOW) {
 
 TEST(Example, ZLMAKEMDICLIENT) {
     UserForm form1("UserForm1");
-    LongPtr parent = getVbaDialog()();
+    LongPtr parent = form1.active();
     UserForm form2("UserForm2", 300, 200);
-    LongPtr child = getVbaDialog()();
+    LongPtr child = form2.active();
     ASSERT_EQ(wnd(parent), form1.w);
     ASSERT_EQ(wnd(child), form2.w);
     fn<void(LongPtr, LongPtr)>("ZLMAKEMDICLIENT")(child, parent);
@@ -143,9 +153,9 @@ TEST(Example, ZLMAKEMDICLIENT) {
 
 TEST(Example, ZLMAKECHILD) {
     UserForm form1("UserForm1");
-    LongPtr parent = getVbaDialog()();
+    LongPtr parent = form1.active();
     UserForm form2("UserForm2", 300, 200);
-    LongPtr child = getVbaDialog()();
+    LongPtr child = form2.active();
     ASSERT_EQ(wnd(child), form2.w);
     fn<void(LongPtr, LongPtr, int32_t, int32_t)>("ZLMAKECHILD")(child, parent, 10, 10);
     EXPECT_EQ(GetAncestor(form2.w, GA_PARENT), form1.w);
@@ -160,7 +170,7 @@ TEST(Example, ZLMAKECHILD) {
 
 TEST(Example, ZLGRADIENT) {
     UserForm form("UserForm1");
-    LongPtr w = getVbaDialog()();
+    LongPtr w = form.active();
     ASSERT_EQ(wnd(w), form.w);
     const int32_t vbBlue = 0xFF0000, vbBlack = 0;
     fn<void(LongPtr, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>("ZLGRADIENT")(

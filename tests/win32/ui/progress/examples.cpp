@@ -36,12 +36,21 @@ LongPtr newBar(LongPtr owner, int32_t left, int32_t top, int32_t style, const ch
 struct UserForm {
     HWND w = CreateWindowA("STATIC", "UserForm1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 150, 480, 200, nullptr,
                            nullptr, nullptr, nullptr);
-    UserForm() {
-        SetForegroundWindow(w);
-        SetActiveWindow(w);
-        doEvents();
-    }
+    UserForm() { doEvents(); }
     ~UserForm() { DestroyWindow(w); }
+    // ZLGETVBADIALOG() while the user works in this form. Other test programs on
+    // the same display may take the activation between two calls, so the form is
+    // made active again (a few times at most) until the call sees it.
+    LongPtr active() const {
+        LongPtr got = 0;
+        for (int i = 0; i < 20 && wnd(got) != w; ++i) {
+            SetForegroundWindow(w);
+            SetActiveWindow(w);
+            doEvents();
+            got = getVbaDialog()();
+        }
+        return got;
+    }
 };
 
 // A pixel of the bar's client area, a fraction of the way across its middle row.
@@ -58,10 +67,12 @@ COLORREF across(LongPtr bar, double fraction) {
 
 TEST(Example, ZLSETPROGRESSBAR) {
     UserForm form;
-    LongPtr bar = newBar(getVbaDialog()(), 20, 20, 2, "");  // zlBarSunken
+    LongPtr owner = form.active();
+    ASSERT_EQ(wnd(owner), form.w);
+    LongPtr bar = newBar(owner, 20, 20, 2, "");  // zlBarSunken
     EXPECT_NE(bar, 0);
     EXPECT_EQ(GetWindow(wnd(bar), GW_OWNER), form.w);
-    EXPECT_EQ(newBar(getVbaDialog()(), 20, 40, 9, ""), 0);
+    EXPECT_EQ(newBar(form.active(), 20, 40, 9, ""), 0);
     delBar()(bar);
     EXPECT_FALSE(IsWindow(wnd(bar)));
 }
@@ -108,7 +119,7 @@ TEST(Example, ZLCOPYFILEPROGRESSBAR) {
     ASSERT_TRUE(writeFile(src, std::string(40000, 'x')));
     kill(dst);
     ProgressDef p{};
-    p.hParent = getVbaDialog()();
+    p.hParent = form.active();
     ASSERT_EQ(wnd(p.hParent), form.w);
     p.Left = 20, p.Top = 20, p.Width = 200, p.Height = 12;
     p.Style = 7, p.Mode = 0, p.ForeColor = vbBlue, p.BackColor = vbWhite;
