@@ -9,7 +9,7 @@ the subsections Syntax, Parameters, Return value, Remarks, Example, See also in
 that order; Syntax is the generated block only, Return value holds the "Why it
 failed" markers, the Parameters table has its four columns, the Example is one
 VBA block mirrored by a TEST(Example, ZLNAME) under tests/win32/, and See also
-links somewhere. The generated blocks of every page are current, and every
+links somewhere; Wine is named only under "For maintainers". The generated blocks of every page are current, and every
 relative link of docs/*.md and README.md resolves (file and anchor).
 
 Pages not converted yet are listed; without --strict they do not fail the check,
@@ -172,6 +172,12 @@ def main(root, strict):
         heads = [h for h, _ in secs]
         if "For maintainers" in heads and heads[-1] != "For maintainers":
             failures.append(f"{page}: ## For maintainers is not the last section")
+        # Wine is how the library is tested, not where it runs: notes about it belong
+        # to the maintainers' section, which the HTML reference leaves out.
+        public = text.split("\n## For maintainers", 1)[0]
+        for i, line in enumerate(public.split("\n"), 1):
+            if re.search(r"\bWine\b", line):
+                failures.append(f"{page}:{i}: Wine is named outside ## For maintainers")
         bodies = dict(secs)
         for name in names:
             if name not in bodies:

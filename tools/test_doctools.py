@@ -143,14 +143,16 @@ def main(root):
 
         broken = (page.replace("### Remarks\n\nNone.\n\n### Example\n\n```vba\nDebug.Print ZLOCT", "### Example\n\n```vba\nDebug.Print ZLOCT")
                   .replace("[ZLVERSION](#zlversion)", "[ZLVERSION](#zlnothing)")
-                  .replace("## For maintainers\n\nNotes.\n", "## For maintainers\n\nNotes.\n\n## Late topic\n\nText.\n"))
+                  .replace("## For maintainers\n\nNotes.\n", "## For maintainers\n\nNotes.\n\n## Late topic\n\nText.\n")
+                  .replace("Intro.", "Intro (under Wine it takes 2 s)."))
         write(t, "frame.md", broken)
         with open(os.path.join(t, "tests", "win32", "frame", "examples.cpp"), "w") as f:
             f.write("TEST(Example, ZLOCT) {}\nTEST(Example, ZLOCT) {}\n")
         rc, out = run(os.path.join(tools, "check_docs.py"), t)
         expect(rc == 1, "a broken page passes")
         for words in ("ZLOCT: subsections", "no anchor #zlnothing", "For maintainers is not the last",
-                      "no TEST(Example, ZLVERSION)", "TEST(Example, ZLOCT) is defined 2 times"):
+                      "no TEST(Example, ZLVERSION)", "TEST(Example, ZLOCT) is defined 2 times",
+                      "frame.md:3: Wine is named outside"):
             expect(words in out, f"check_docs does not report {words!r}: {out}")
 
         # A page not converted yet is listed, and fails only with --strict.

@@ -83,8 +83,8 @@ ZL_EXPORT Long __stdcall ZLRESULTCALLBACK(zl::MessageInfo* info) {
 ZL_EXPORT LongPtr __stdcall ZLCALLTHREAD(LongPtr procedure, Byte startSuspended) {
     return vb::guard<LongPtr>(0, [&]() -> LongPtr {
         // A null procedure would kill the caller's program on the new thread.
-        if (startSuspended > 1 || procedure == 0) return vb::refused(LongPtr{0});
-        DWORD flags = startSuspended ? CREATE_SUSPENDED : 0;
+        if (startSuspended > zl::zlThreadSuspended || procedure == 0) return vb::refused(LongPtr{0});
+        DWORD flags = startSuspended == zl::zlThreadSuspended ? CREATE_SUSPENDED : 0;
         auto r = zl::winCall([&] {
             DWORD id = 0;
             return CreateThread(nullptr, 0, THREADENTRY, vb::address<void>(procedure), flags, &id);

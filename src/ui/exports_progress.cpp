@@ -229,9 +229,9 @@ struct CopyRequest {
 DWORD WINAPI copyThread(LPVOID arg) {
     std::unique_ptr<CopyRequest> job(static_cast<CopyRequest*>(arg));
     CoInitialize(nullptr);
-    zl::userAction() = 0;
+    zl::userAction() = zl::zlCopyRunning;
     zl::winCall([&] { return CopyFileA(job->source.c_str(), job->target.c_str(), FALSE); });
-    zl::userAction() = 1;
+    zl::userAction() = zl::zlCopyEnded;
     CoUninitialize();
     return 0;
 }
@@ -359,7 +359,7 @@ ZL_EXPORT LongPtr __stdcall ZLFILECOPYASYNC(const char* target, const char* sour
         auto job = std::make_unique<CopyRequest>(CopyRequest{trimmed(vb::byval(target)), trimmed(vb::byval(source))});
         // Cleared before the thread exists, so a poll right after this call never
         // sees the end of an earlier copy.
-        zl::userAction() = 0;
+        zl::userAction() = zl::zlCopyRunning;
         auto r = zl::winCall([&] { return CreateThread(nullptr, 0, copyThread, job.get(), 0, nullptr); });
         if (!r.value) return vb::because(r.cause(), LongPtr{0});
         job.release();
