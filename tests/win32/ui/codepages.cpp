@@ -14,6 +14,7 @@
 
 #include <commdlg.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 using namespace vbt;
 
@@ -64,6 +65,22 @@ void press(HWND dlg, int id) {
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
 
+// The text of the folder tree's selected item ("" when there is none yet).
+std::wstring selectedTreeText(HWND dlg) {
+    HWND tree = FindWindowExW(dlg, nullptr, L"SysTreeView32", nullptr);
+    if (!tree) return L"";
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item) return L"";
+    wchar_t text[MAX_PATH] = L"";
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    return text;
+}
+
 // Runs `act` on the first dialog of this process that shows up, on a thread of its own.
 struct Driver {
     std::thread t;
@@ -93,8 +110,13 @@ TEST(CodePageDialogs, FolderBrowserPromptAndPath) {
     {
         Driver d([&](HWND dlg) {
             prompt = anyChildWideText(dlg, L"Bitte w\u00E4hlen Sie ein Laufwerk oder Verzeichnis aus.");
-            SendMessageW(dlg, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(dir.c_str()));
-            Sleep(200);
+            // A busy machine may take a while to expand the tree: select until the
+            // folder is the tree's selection, then press OK.
+            const std::wstring leaf = dir.substr(dir.find_last_of(L'\\') + 1);
+            for (int i = 0; i < 50 && selectedTreeText(dlg) != leaf; ++i) {
+                SendMessageW(dlg, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(dir.c_str()));
+                Sleep(100);
+            }
             press(dlg, IDOK);
         });
         chosen = take(folder());
