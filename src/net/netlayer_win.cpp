@@ -112,7 +112,7 @@ int openUnder(int handle, Kind kind, int timeoutMs, Steps&& steps) {
     c->timeoutMs = timeoutMs;
     if (!error) error = steps(*c);
     if (error) {
-        WSACleanup();
+        cleanUp();
         if (refused != kInUse) abandon(handle);
         return note(error);
     }
@@ -336,7 +336,7 @@ bool NETCLOSE(int handle, CloseKind kind) {
         c->tls->close(wire);
     }
     closesocket(c->socket);
-    WSACleanup();
+    cleanUp();
     return true;
 }
 
@@ -353,7 +353,7 @@ std::uint32_t NETRESOLVE(std::string_view host, int n) {
             }
         }
     }
-    WSACleanup();
+    cleanUp();
     return a;
 }
 
@@ -366,7 +366,7 @@ std::string NETHOSTNAME(std::uint32_t address) {
     } else if (const hostent* h = gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET)) {
         if (h->h_name) name = h->h_name;
     }
-    WSACleanup();
+    cleanUp();
     return name;
 }
 

@@ -15,7 +15,12 @@ int note(int error) {
 
 int socketError() { return WSAGetLastError() == WSAEINPROGRESS ? kInProgress : kSocketFailed; }
 
+namespace {
+std::mutex winsockCount;
+}
+
 bool startUp() {
+    std::lock_guard<std::mutex> g(winsockCount);
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 0), &data) != 0) return false;
     if (LOBYTE(data.wVersion) != 2) {
@@ -23,6 +28,11 @@ bool startUp() {
         return false;
     }
     return true;
+}
+
+void cleanUp() {
+    std::lock_guard<std::mutex> g(winsockCount);
+    WSACleanup();
 }
 
 void abandon(int handle) {
