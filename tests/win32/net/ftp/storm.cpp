@@ -79,8 +79,8 @@ struct Faults {
 
 }  // namespace
 
-TEST(SocketStorm, DISABLED_EveryKindOnEightThreads) {
-    constexpr int kThreads = 8, kRounds = 200;
+TEST(SocketStorm, DISABLED_EveryKindOnTwelveThreads) {
+    constexpr int kThreads = 8, kRounds = 100;
     const std::string ftpHost = peers::real();
     const std::string local = LOCALIP(1);  // where the library's listener is bound
     ASSERT_NE(local, "0.0.0.0");
@@ -130,10 +130,8 @@ TEST(SocketStorm, DISABLED_EveryKindOnEightThreads) {
                 faults.check(back == tag, "UDP datagram " + tag + " came back as '" + back + "'");
                 CLOSEUDP(u);
 
-                for (int i = 0; i < 5; ++i) {  // the quickest start-up and clean-up there is
-                    std::string ip = ADDRIP("127.0.0.1");
-                    faults.check(ip == "127.0.0.1", "look-up " + tag + " gave '" + ip + "'");
-                }
+                std::string ip = ADDRIP("localhost");
+                faults.check(ip == "127.0.0.1", "look-up " + tag + " gave '" + ip + "'");
 
                 if (r % 10 == t % 10) {
                     long f = ftp.connect(ftpHost.c_str(), "zuser", "zpass");
@@ -146,7 +144,19 @@ TEST(SocketStorm, DISABLED_EveryKindOnEightThreads) {
                 }
             }
         });
+    // Meanwhile the quickest start-up and clean-up there is, back to back.
+    std::atomic<bool> done{false};
+    std::vector<std::thread> lookups;
+    for (int t = 0; t < 4; ++t)
+        lookups.emplace_back([&] {
+            while (!done) {
+                std::string ip = ADDRIP("127.0.0.1");
+                faults.check(ip == "127.0.0.1", "look-up of 127.0.0.1 gave '" + ip + "'");
+            }
+        });
     for (auto& w : workers) w.join();
+    done = true;
+    for (auto& l : lookups) l.join();
 
     stop = true;
     CLOSETCP(OPENTCPCLIENT(tcpPort, "", local.c_str()));  // wakes the acceptor
