@@ -7,17 +7,20 @@ the variant's Lib and with PtrSafe exactly in VBA 7, and every record Type lays 
 by the variant's rule exactly as the matching DLL's record (sizes and offsets of
 the reference, and of the 64-bit records). Besides: the VB6 variant is the module
 fragments in vb/ unchanged, both VBA 7 variants give the same slots LongPtr, and
-the table of pointer-sized values in docs/64-bit.md lists exactly those slots.
+the table of pointer-sized values in docs/64-bit.md lists exactly those slots,
+and every Public Enum of the module is one of the library's code tables in src/
+(a C++ `enum zlName` in a header, the same members with the same values).
 
 usage: check_bas.py ROOT MODULE [--complete]
 """
+import glob
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from exports import NAMES  # noqa: E402
-from vbdecl import DECL, fragments, logical_lines, split_args  # noqa: E402
+from vbdecl import DECL, fragments, logical_lines, split_args, split_procedures, system_lib  # noqa: E402
 
 # Record: (size, {field: offset}) as Zorlit.DLL's records define them.
 RECORDS = {
@@ -151,6 +154,8 @@ def read_declares(text):
     for line in logical_lines(text):
         if not re.match(r"^\s*(Public\s+|Private\s+)?Declare\b", line, re.I):
             continue
+        if system_lib(line):
+            continue  # the module's own use of Windows, checked by system_declares
         m = DECL.match(line)
         if not m:
             raise ValueError(f"unreadable Declare: {line}")
@@ -161,6 +166,22 @@ def read_declares(text):
         lib = re.search(r'Lib\s+"([^"]+)"', line).group(1)
         out[name] = (bool(re.search(r"\bDeclare\s+PtrSafe\b", line, re.I)), lib, split_args(args), result or "")
     return out, dupes
+
+
+def system_declares(host, text, failures):
+    """The Windows functions the module's own VBA declares: Private (a program's
+    own Declare of the same function must not clash), PtrSafe exactly in VBA 7."""
+    ptrsafe = VARIANTS[host][1]
+    for line in logical_lines(text):
+        if not system_lib(line):
+            continue
+        name = re.search(r"\b(?:Function|Sub)\s+(\w+)", line, re.I).group(1)
+        if not re.match(r"^\s*Private\s+Declare\b", line, re.I):
+            failures.append(f"{host}: {name} (a Windows function) is not Private")
+        if bool(re.search(r"\bDeclare\s+PtrSafe\b", line, re.I)) != ptrsafe:
+            failures.append(f"{host}: {name} {'lacks' if ptrsafe else 'has'} PtrSafe")
+        if host == "vb6" and re.search(r"\bLongPtr\b", line, re.I):
+            failures.append(f"vb6: {name} uses LongPtr")
 
 
 def pointer_slots(declares, types):
@@ -189,9 +210,98 @@ def doc_slots(path):
     return rows
 
 
+def vb_number(text):
+    """A VB Long literal (decimal, &H hex) as its 32-bit pattern."""
+    t = text.strip()
+    m = re.match(r"^(-)?&H([0-9A-F]+)&?$", t, re.I)
+    n = int(m.group(2), 16) * (-1 if m.group(1) else 1) if m else int(t)
+    return n & 0xFFFFFFFF
+
+
+def cpp_number(text):
+    """A C++ enumerator value as written in the code tables, as its 32-bit pattern."""
+    t = re.sub(r"^static_cast<[\w:]+>\((.*)\)$", r"\1", text.strip())
+    t = re.sub(r"(?<=[0-9A-Fa-f])[uUlL]+$", "", t)
+    return int(t, 0) & 0xFFFFFFFF
+
+
+def read_enums(text):
+    """{name: [(member, value)]} of the module's Enums, and the faults found reading them."""
+    out, faults, cur = {}, [], None
+    for line in logical_lines(text):
+        s = line.split("'", 1)[0].strip()
+        m = re.match(r"(?:Public\s+|Private\s+)?Enum\s+(\w+)$", s, re.I)
+        if m:
+            cur = m.group(1)
+            if cur in out:
+                faults.append(f"Enum {cur} declared twice")
+            out[cur] = []
+            continue
+        if cur and re.match(r"End\s+Enum$", s, re.I):
+            cur = None
+            continue
+        if cur and s:
+            f = re.match(r"(\w+)\s*=\s*(\S+)$", s)
+            if not f:
+                faults.append(f"Enum {cur}: cannot read member {s!r} (give every member its value)")
+                continue
+            try:
+                out[cur].append((f.group(1), vb_number(f.group(2))))
+            except ValueError:
+                faults.append(f"Enum {cur}: cannot read the value of {s!r}")
+    return out, faults
+
+
+def code_tables(root):
+    """{name: ([(member, value)], file)} of the C++ enums named zl... in src/."""
+    out = {}
+    for path in sorted(glob.glob(os.path.join(root, "src", "**", "*.hpp"), recursive=True)):
+        text = re.sub(r"//[^\n]*", "", open(path, encoding="utf-8").read())
+        for m in re.finditer(r"\benum\s+(zl\w+)\s*(?::\s*[\w:]+)?\s*\{(.*?)\}", text, re.S):
+            members = []
+            for item in m.group(2).split(","):
+                if item.strip():
+                    name, _, value = item.partition("=")
+                    members.append((name.strip(), cpp_number(value)))
+            out[m.group(1)] = (members, os.path.relpath(path, root))
+    return out
+
+
+def check_enums(root, host, text, failures):
+    enums, faults = read_enums(text)
+    failures += [f"{host}: {f}" for f in faults]
+    tables = code_tables(root)
+    names = {n.lower() for n in NAMES}
+    seen = {}
+    for enum, members in enums.items():
+        if not enum.startswith("zl"):
+            failures.append(f"{host}: Enum {enum} lacks the prefix zl")
+        for member, _v in members:
+            if not member.startswith("zl"):
+                failures.append(f"{host}: {enum}.{member} lacks the prefix zl")
+            # VB names are case-insensitive: a member may not take a function's or another member's name.
+            if member.lower() in names:
+                failures.append(f"{host}: {enum}.{member} is also the name of a function")
+            if member.lower() in seen:
+                failures.append(f"{host}: {enum}.{member} is also a member of {seen[member.lower()]}")
+            seen[member.lower()] = enum
+        if enum not in tables:
+            failures.append(f"{host}: Enum {enum} has no code table enum {enum} in src/")
+            continue
+        want, where = tables[enum]
+        if sorted(members) != sorted(want):
+            diff = sorted(set(members) ^ set(want))
+            failures.append(f"{host}: Enum {enum} differs from {where}: {diff}")
+    for enum, (_m, where) in tables.items():
+        if enum not in enums:
+            failures.append(f"{host}: the code table {enum} ({where}) has no Enum in the module")
+    return enums
+
+
 def check_variant(host, text, complete, failures):
     lib, ptrsafe, pointer_bytes, records = VARIANTS[host]
     declares, dupes = read_declares(text)
+    system_declares(host, text, failures)
     for d in dupes:
         failures.append(f"{host}: {d} declared twice")
     for name, (safe, got_lib, _a, _r) in declares.items():
@@ -238,9 +348,17 @@ def main(root, module, complete):
     seen = {}
     for host in VARIANTS:
         seen[host] = check_variant(host, hosts[host], complete, failures)
+        check_enums(root, host, hosts[host], failures)
     # The VB6 variant: the fragments exactly (what VB6 and VBA 6 programs had before).
-    frags = "\n".join(open(p, encoding="latin-1").read().replace("\r\n", "\n").rstrip("\n") + "\n"
-                      for p in fragments(root))
+    # Their procedures come once after all declarations, as VB requires; the
+    # fragments' own #If VBA7 blocks read as VB6 reads them.
+    split = [split_procedures(open(p, encoding="latin-1").read().replace("\r\n", "\n").rstrip("\n") + "\n")
+             for p in fragments(root)]
+    try:
+        frags = variants("\n".join([d for d, _ in split] + [p for _, p in split if p]))["vb6"]
+    except ValueError as e:
+        print("FAIL: vb/*.bas:", e)
+        sys.exit(1)
     vb6 = [l for l in hosts["vb6"].split("\n") if not l.startswith("' ====")]
     if [l for l in vb6 if l.strip()] != [l for l in frags.split("\n") if l.strip()]:
         failures.append("vb6: the declarations differ from the fragments in vb/")

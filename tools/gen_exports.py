@@ -24,7 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import pointers  # noqa: E402
 from exports import NAMES, ordinal  # noqa: E402
-from vbdecl import declarations, fragments, split_args  # noqa: E402
+from vbdecl import declarations, fragments, split_args, split_procedures, system_lib  # noqa: E402
 
 # ---- the module ---------------------------------------------------------------
 
@@ -142,7 +142,9 @@ def statements(body):
                 group.append(lines[i])
             yield "type", group
         elif re.match(r"(?:Public\s+|Private\s+)?Declare\b", code, re.I):
-            yield "declare", group
+            # A Windows function the module's own VBA calls keeps its fragment's
+            # own #If VBA7 form.
+            yield ("other" if system_lib(" ".join(l.rstrip(" _") for l in group)) else "declare"), group
         else:
             yield "other", group
         i += 1
@@ -163,8 +165,10 @@ def variant_body(body, variant):
 
 
 def module(root):
-    text = "\n".join(open(p, encoding="latin-1").read().replace("\r\n", "\n").rstrip("\n") + "\n"
-                     for p in fragments(root))
+    parts_of = [split_procedures(open(p, encoding="latin-1").read().replace("\r\n", "\n").rstrip("\n") + "\n")
+                for p in fragments(root)]
+    text = "\n".join(d for d, _ in parts_of)
+    procedures = "\n".join(p for _, p in parts_of if p).rstrip("\n")
     m = re.search(r"^Option Explicit\n", text, re.M)
     prologue, body = text[:m.end()], text[m.end():].rstrip("\n")
     parts = [prologue.rstrip("\n"),
@@ -180,6 +184,8 @@ def module(root):
              "' ==== Visual Basic 6 and VBA 6: Zorlit.DLL ====",
              body,
              "#End If"]
+    if procedures:
+        parts += ["' ==== The module's own procedures, for every host ====", procedures]
     return "\r\n".join("\n".join(parts).split("\n")) + "\r\n"
 
 

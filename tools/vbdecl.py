@@ -9,6 +9,21 @@ DECL = re.compile(
 ARG = re.compile(r'(?:Optional\s+)?(ByVal\s+|ByRef\s+)?(\w+)(\(\))?\s+As\s+(\w+)', re.I)
 EIGHT_BYTES = {"double", "currency"}
 
+# The module's own helpers may declare these Windows DLLs' functions; such a
+# Declare is VBA code of the module, never an export of the library.
+SYSTEM_LIBS = {"kernel32", "user32"}
+LIB = re.compile(r'^\s*(?:Public\s+|Private\s+)?Declare\s+(?:PtrSafe\s+)?(?:Function|Sub)\s+\w+\s+Lib\s+"([^"]+)"', re.I)
+
+
+def system_lib(line):
+    """The Windows DLL a Declare binds when it is one of SYSTEM_LIBS, else None."""
+    m = LIB.match(line)
+    if not m:
+        return None
+    lib = m.group(1).lower()
+    lib = lib[:-4] if lib.endswith(".dll") else lib
+    return lib if lib in SYSTEM_LIBS else None
+
 
 def fragments(root):
     return sorted(glob.glob(os.path.join(root, "vb", "*.bas")))
@@ -57,6 +72,8 @@ def declarations(root):
             for line in logical_lines(f.read()):
                 m = DECL.match(line)
                 if not m:
+                    if system_lib(line):
+                        continue
                     if re.match(r'^\s*(Public\s+|Private\s+)?Declare\b', line, re.I):
                         raise ValueError(f"{path}: unreadable Declare: {line}")
                     continue
@@ -64,3 +81,21 @@ def declarations(root):
                 name = alias or name
                 parts = [a for a in args.split(",") if a.strip()]
                 yield name, kind, sum(arg_bytes(a) for a in parts), args, result, path
+
+
+PROCEDURE = re.compile(r"^\s*(?:Public\s+|Private\s+|Friend\s+)?(?:Static\s+)?(?:Function|Sub|Property)\s+\w+", re.I)
+
+
+def split_procedures(text):
+    """A fragment's declarations and its procedures (from the first Function, Sub
+    or Property, with the comment lines just above it). VB takes declarations
+    only before the first procedure of a module, so the procedures of every
+    fragment go once after all three variants."""
+    lines = text.split("\n")
+    for i, line in enumerate(lines):
+        if PROCEDURE.match(line):
+            start = i
+            while start > 0 and lines[start - 1].lstrip().startswith("'"):
+                start -= 1
+            return "\n".join(lines[:start]).rstrip("\n") + "\n", "\n".join(lines[start:]).rstrip("\n") + "\n"
+    return text, ""

@@ -28,7 +28,8 @@ struct BstrText {
 template <class T>
 constexpr bool isString = std::is_same_v<T, BSTR>;
 
-// The elements a range names, or nothing.
+// The elements a range names, or nothing: an undimensioned array, one of another
+// element type or a range outside the bounds is refused.
 template <class T>
 struct Run {
     T* first = nullptr;
@@ -39,32 +40,30 @@ struct Run {
 template <class T>
 Run<T> sortRun(SAFEARRAY** list, Long start, Long count) {
     vb::ArrayView view = vb::array<T>(list);
-    if (!view) return {};
+    if (!view) return vb::refused(Run<T>{});
     auto r = za::wholeOrRange(view.lower(), view.upper(), start, count);
-    if (!r) return {};
+    if (!r) return vb::refused(Run<T>{});
     return {view.data<T>() + r->offset, r->count};
 }
 
 template <class T>
 Run<T> editRun(SAFEARRAY** list, Long start, Long count, bool firstWhenZero = false) {
     vb::ArrayView view = vb::array<T>(list);
-    if (!view) return {};
+    if (!view) return vb::refused(Run<T>{});
     auto r = za::editRange(view.lower(), view.upper(), start, count, firstWhenZero);
-    if (!r) return {};
+    if (!r) return vb::refused(Run<T>{});
     return {view.data<T>() + r->offset, r->count};
 }
 
 template <class T>
 void sortArray(SAFEARRAY** list, Long start, Long count, Byte descending) {
-    vb::guard([&] {
-        if constexpr (isString<T>) {
-            Run<BSTR> run = sortRun<BSTR>(list, start, count);
-            if (run) za::sortStrings<BSTR, BstrText>(run.first, run.count, descending != 0);
-        } else {
-            Run<za::Stored<T>> run = sortRun<za::Stored<T>>(list, start, count);
-            if (run) za::sortNumbers<T>(run.first, run.count, descending != 0);
-        }
-    });
+    if constexpr (isString<T>) {
+        Run<BSTR> run = sortRun<BSTR>(list, start, count);
+        if (run) za::sortStrings<BSTR, BstrText>(run.first, run.count, descending != 0);
+    } else {
+        Run<za::Stored<T>> run = sortRun<za::Stored<T>>(list, start, count);
+        if (run) za::sortNumbers<T>(run.first, run.count, descending != 0);
+    }
 }
 
 // The search value is always an Integer, turned into the element type.
@@ -80,18 +79,16 @@ T searchValue(Integer value) {
 
 template <class T, class V>
 Long searchArray(SAFEARRAY** list, Long start, Long count, V value, BSTR* op) {
-    return vb::guard<Long>(0, [&]() -> Long {
-        auto relation = za::readOperator(vb::byref(op));
-        if (!relation) return 0;
-        Run<T> run = sortRun<T>(list, start, count);
-        if (!run) return 0;
-        std::size_t at;
-        if constexpr (isString<T>)
-            at = za::findString<BSTR, BstrText>(run.first, run.count, value, *relation);
-        else
-            at = za::findNumber(run.first, run.count, searchValue<T>(value), *relation);
-        return at < run.count ? static_cast<Long>(at + 1) : 0;
-    });
+    auto relation = za::readOperator(vb::byref(op));
+    if (!relation) return vb::refused(0);
+    Run<T> run = sortRun<T>(list, start, count);
+    if (!run) return 0;
+    std::size_t at;
+    if constexpr (isString<T>)
+        at = za::findString<BSTR, BstrText>(run.first, run.count, value, *relation);
+    else
+        at = za::findNumber(run.first, run.count, searchValue<T>(value), *relation);
+    return at < run.count ? static_cast<Long>(at + 1) : 0;  // no match is an answer
 }
 
 // Insert shifts up and the element pushed out of the range comes round to the
@@ -101,19 +98,17 @@ Long searchArray(SAFEARRAY** list, Long start, Long count, V value, BSTR* op) {
 // copy, so nothing leaks and nothing is freed twice.
 template <class T, class V>
 void editArray(bool insert, SAFEARRAY** list, Long start, Long count, V value, bool firstWhenZero = false) {
-    vb::guard([&] {
-        Run<T> run = editRun<T>(list, start, count, firstWhenZero);
-        if (!run) return;
-        if (insert)
-            za::shiftUp(run.first, run.count);
-        else
-            za::shiftDown(run.first, run.count);
-        T* slot = insert ? run.first : run.first + (run.count - 1);
-        if constexpr (isString<T>)
-            vb::store(slot, value);
-        else
-            *slot = value;
-    });
+    Run<T> run = editRun<T>(list, start, count, firstWhenZero);
+    if (!run) return;
+    if (insert)
+        za::shiftUp(run.first, run.count);
+    else
+        za::shiftDown(run.first, run.count);
+    T* slot = insert ? run.first : run.first + (run.count - 1);
+    if constexpr (isString<T>)
+        vb::store(slot, value);
+    else
+        *slot = value;
 }
 
 // How the value of insert and delete arrives: Single and Double as vb::SingleArg

@@ -19,13 +19,15 @@ inline std::string_view nameOf(const WIN32_FIND_DATAA& fd) {
 }
 
 // Calls onEntry(entry) for each entry the pattern finds until it returns false;
-// false when the search cannot start. Only the first call can meet a drive
+// false when the search cannot start (its Windows error recorded as the cause:
+// 2 when nothing matches, 3 for a folder that does not exist). Only the first call can meet a drive
 // without a medium: it runs through the call layer, without error boxes.
 template <class F>
 bool each(const std::string& pattern, F&& onEntry) {
     WIN32_FIND_DATAA fd;
-    OwnedFind search{winCall([&] { return FindFirstFileA(pattern.c_str(), &fd); }).value};
-    if (!search) return false;
+    auto started = winCall([&] { return FindFirstFileA(pattern.c_str(), &fd); });
+    OwnedFind search{started.value};
+    if (!search) return vb::because(started.cause(), false);
     do {
         if (!onEntry(static_cast<const WIN32_FIND_DATAA&>(fd))) break;
     } while (FindNextFileA(search.get(), &fd));

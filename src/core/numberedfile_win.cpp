@@ -14,13 +14,13 @@ bool NumberedFile::open(const std::string& name, DWORD access, DWORD share, DWOR
     close();
     error_ = 0;
     int n = handles::reserve(handles::Kind::DiskFile);
-    if (n == 0) return false;  // every number in use
+    if (n == 0) return vb::because(ERROR_TOO_MANY_OPEN_FILES, false);  // every number in use
     auto r = winCall([&] { return CreateFileA(name.c_str(), access, share, nullptr, creation, attributes, nullptr); });
     // Judged by the handle: OPEN_ALWAYS on an existing file reports 183 and succeeds.
     if (r.value == INVALID_HANDLE_VALUE) {
         error_ = r.error;
         handles::release(n);
-        return false;
+        return vb::because(r.cause(), false);
     }
     handle_ = r.value;
     number_ = n;
@@ -29,7 +29,10 @@ bool NumberedFile::open(const std::string& name, DWORD access, DWORD share, DWOR
 }
 
 bool NumberedFile::openUnshared(const std::string& name) {
-    return open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS) || open(name, GENERIC_READ, 0, OPEN_ALWAYS);
+    if (open(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS)) return true;
+    if (!open(name, GENERIC_READ, 0, OPEN_ALWAYS)) return false;
+    vb::because(0);  // read-only is enough: the refused write access is no failure
+    return true;
 }
 
 void NumberedFile::close() {
@@ -46,7 +49,7 @@ std::int64_t NumberedFile::read(char* buf, std::uint32_t size) {
     while (got < size) {
         DWORD n = 0;
         auto r = winCall([&] { return ReadFile(handle_, buf + got, size - got, &n, nullptr); });
-        if (!r.value) return -1;
+        if (!r.value) return vb::because(r.cause(), -1);
         if (n == 0) break;
         got += n;
     }
@@ -58,7 +61,7 @@ bool NumberedFile::write(std::string_view bytes) {
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 24));
         DWORD n = 0;
         auto r = winCall([&] { return WriteFile(handle_, bytes.data(), chunk, &n, nullptr); });
-        if (!r.value || n == 0) return false;
+        if (!r.value || n == 0) return vb::because(r.value ? ERROR_WRITE_FAULT : r.cause(), false);
         bytes.remove_prefix(n);
     }
     return true;
@@ -66,19 +69,24 @@ bool NumberedFile::write(std::string_view bytes) {
 
 bool NumberedFile::seekEnd() {
     LARGE_INTEGER zero{};
-    return winCall([&] { return SetFilePointerEx(handle_, zero, nullptr, FILE_END); }).value != 0;
+    auto r = winCall([&] { return SetFilePointerEx(handle_, zero, nullptr, FILE_END); });
+    return r.value ? true : vb::because(r.cause(), false);
 }
 
 bool NumberedFile::size(std::uint64_t& out) {
     LARGE_INTEGER s{};
-    if (!winCall([&] { return GetFileSizeEx(handle_, &s); }).value) return false;
+    auto r = winCall([&] { return GetFileSizeEx(handle_, &s); });
+    if (!r.value) return vb::because(r.cause(), false);
     out = static_cast<std::uint64_t>(s.QuadPart);
     return true;
 }
 
 bool NumberedFile::onDisk() { return winCall([&] { return GetFileType(handle_); }).value == FILE_TYPE_DISK; }
 
-bool NumberedFile::flush() { return winCall([&] { return FlushFileBuffers(handle_); }).value != 0; }
+bool NumberedFile::flush() {
+    auto r = winCall([&] { return FlushFileBuffers(handle_); });
+    return r.value ? true : vb::because(r.cause(), false);
+}
 
 // ---- Replacement ----
 
@@ -97,6 +105,7 @@ bool Replacement::create(DWORD attributes) {
                       tempCounter.fetch_add(1));
         std::string candidate = folder + name;
         if (file_.open(candidate, GENERIC_WRITE, 0, CREATE_NEW, attributes)) {
+            vb::because(0);  // a name taken before is no failure
             temp_ = candidate;
             return true;
         }
@@ -114,7 +123,7 @@ bool Replacement::replaceTarget() {
     });
     if (!moved.value) {
         abandon();
-        return false;
+        return vb::because(moved.cause(), false);
     }
     temp_.clear();  // it is the target now
     return true;
@@ -128,7 +137,8 @@ void Replacement::abandon() {
 }
 
 bool deleteFile(const std::string& name) {
-    return winCall([&] { return DeleteFileA(name.c_str()); }).value != 0;
+    auto r = winCall([&] { return DeleteFileA(name.c_str()); });
+    return r.value ? true : vb::because(r.cause(), false);
 }
 
 }  // namespace zl

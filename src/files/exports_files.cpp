@@ -83,6 +83,9 @@ Walked runWalk(const char* folder, const vb::Integer* withSubfolders, walk::Walk
         BSTR* end = view.at<BSTR>(lastStored) + 1;
         std::sort(first, end, [](BSTR a, BSTR b) { return walk::storedLess(vb::bytes(a), vb::bytes(b)); });
     }
+    // A start folder without a match is an answer; one that cannot be searched keeps its cause.
+    if (w.outcome.started || vb::recorded() == ERROR_FILE_NOT_FOUND || vb::recorded() == ERROR_NO_MORE_FILES)
+        vb::because(0);
     // Counts are Longs: they wrap as VB's would past 2^31 entries.
     w.last = static_cast<vb::Long>(static_cast<std::uint32_t>(index));
     return w;
@@ -102,7 +105,7 @@ std::optional<FileFacts> READVERSION(std::string_view fileName) {
         name.assign(own, std::min<DWORD>(n, MAX_PATH));
     }
     auto fd = find::first(name);
-    if (!fd) return std::nullopt;
+    if (!fd) return std::nullopt;  // the search's cause stands
     FileFacts facts;
     facts.sizeLow = fd->nFileSizeLow;
     FILETIME local;
@@ -144,7 +147,7 @@ std::optional<DiskSpace> diskSpace(const char* drive) {
     auto r = winCall([&] {
         return GetDiskFreeSpaceA(root.empty() ? nullptr : root.c_str(), &spc, &bps, &freeClusters, &clusters);
     });
-    if (!r.value) return std::nullopt;
+    if (!r.value) return vb::because(r.cause(), std::nullopt);
     double unit = double(spc) * double(bps);
     return DiskSpace{unit * double(freeClusters), unit * double(clusters)};
 }
@@ -155,20 +158,22 @@ std::optional<DiskSpace> diskSpace(const char* drive) {
 
 ZL_EXPORT vb::Long __stdcall ZLFILEEXISTS(const char* fileName) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
-        return firstIsFile(std::string(trimSpaces(vb::byval(fileName)))) ? -1 : 0;
+        return vb::answer(firstIsFile(std::string(trimSpaces(vb::byval(fileName)))) ? -1 : 0);
     });
 }
 
 ZL_EXPORT vb::Long __stdcall ZLFOLDEREXISTS(const char* folderName) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
         auto fd = find::first(std::string(vb::byval(folderName)));
-        return fd && (fd->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+        return vb::answer(fd && (fd->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0);
     });
 }
 
 ZL_EXPORT BSTR __stdcall ZLGETNEXTFILE(const char* fileName) {
     return vb::guard<BSTR>(nullptr, [&] {
-        return vb::result(walk::nextFileName(vb::byval(fileName), [](const std::string& c) { return firstIsFile(c); }));
+        std::string next = walk::nextFileName(vb::byval(fileName), [](const std::string& c) { return firstIsFile(c); });
+        vb::because(0);  // the names tried and found taken are the answer, not failures
+        return vb::result(next);
     });
 }
 
@@ -209,14 +214,17 @@ ZL_EXPORT vb::Long __stdcall ZLFILELIST(const char* folder, vb::Integer* withSub
 ZL_EXPORT vb::IntegerResult __stdcall ZLMAKEDIR(const char* path) {
     return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
         auto steps = dirs::makeDirSteps(vb::byval(path));
-        if (!steps) return 0;
+        if (!steps) return vb::refused(0);
+        DWORD last = 0;  // the last step's refusal, should the path not be a directory at the end
         for (const std::string& step : *steps) {
             auto r = winCall([&] { return CreateDirectoryA(step.c_str(), nullptr); });
-            if (!r.value && !dirs::tolerated(localFileError(r.error))) return 0;
+            if (!r.value && !dirs::tolerated(localFileError(r.error))) return vb::because(r.cause(), 0);
+            last = r.value ? 0 : r.error;
         }
         // The tolerated numbers also cover a bad name or a file in the way:
         // success means the whole path is a directory now.
-        return isDirectory(steps->back()) ? -1 : 0;
+        if (isDirectory(steps->back())) return -1;
+        return vb::because(last ? last : ERROR_ALREADY_EXISTS, 0);
     });
 }
 
@@ -225,22 +233,22 @@ ZL_EXPORT vb::Long __stdcall ZLCHANGEDIR(const char* path) {
         dirs::ChangeDirPlan plan = dirs::changeDirPlan(vb::byval(path));
         if (!plan.drive.empty()) {
             auto r = winCall([&] { return SetCurrentDirectoryA(plan.drive.c_str()); });
-            if (!r.value) return 0;
+            if (!r.value) return vb::because(r.cause(), 0);
         }
         auto r = winCall([&] { return SetCurrentDirectoryA(plan.folder.c_str()); });
-        return r.value ? 1 : 0;
+        return r.value ? 1 : vb::because(r.cause(), 0);
     });
 }
 
 ZL_EXPORT BSTR __stdcall ZLVOLUMELABEL(const char* drive) {
     return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
         std::string root = dirs::volumeRoot(vb::byval(drive));
-        if (root.empty()) return nullptr;  // no drive named: not the current one
+        if (root.empty()) return vb::refused<BSTR>(nullptr);  // no drive named: not the current one
         char label[261] = {};
         auto r = winCall([&] {
             return GetVolumeInformationA(root.c_str(), label, 260, nullptr, nullptr, nullptr, nullptr, 0);
         });
-        if (!r.value) return nullptr;
+        if (!r.value) return vb::because<BSTR>(r.cause(), nullptr);
         return vb::result(std::string_view(label, strnlen(label, 260)));
     });
 }
@@ -279,7 +287,7 @@ constexpr vb::Currency notAFile = -1 * kCurrencyScale;
 ZL_EXPORT vb::Currency __stdcall ZLFILESIZE(const char* fileName) {
     return vb::guard<vb::Currency>(notAFile, [&]() -> vb::Currency {
         std::string name(trimSpaces(vb::byval(fileName)));
-        if (!firstIsFile(name)) return notAFile;
+        if (!firstIsFile(name)) return vb::because(vb::recorded() ? vb::recorded() : ERROR_ACCESS_DENIED, notAFile);
         zl::NumberedFile f;
         std::uint64_t size = 0;
         if (!openForReading(f, name) || !f.size(size)) return notAFile;
@@ -317,7 +325,8 @@ ZL_EXPORT vb::Long __stdcall ZLCRC32(BSTR* text) {
 ZL_EXPORT vb::Long __stdcall ZLFILECRC32(const char* fileName) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
         std::string name(trimSpaces(vb::byval(fileName)));
-        if (name.empty() || !find::first(name)) return 0;
+        if (name.empty()) return vb::because(ERROR_FILE_NOT_FOUND, 0);
+        if (!find::first(name)) return 0;
         zl::NumberedFile f;
         std::uint64_t length = 0;
         if (!openForReading(f, name) || !f.size(length)) return 0;

@@ -16,6 +16,8 @@ template <class T>
 struct WinResult {
     T value;
     DWORD error;  // GetLastError right after the call (cleared before it)
+    // The error as an export's cause: ERROR_INTERNAL_ERROR should Windows have left none.
+    DWORD cause() const { return error ? error : ERROR_INTERNAL_ERROR; }
 };
 
 template <class F>

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/calllayer.hpp"
+#include "frame/codes.hpp"
 #include "frame/records.hpp"
 #include "frame/scalar.hpp"
 #include "frame/vb.hpp"
@@ -45,7 +46,9 @@ ZL_EXPORT LongPtr __stdcall ZLSTARTCALLBACK(LongPtr window) {
         const LongPtr ours = vb::longPtr(&CALLBACKWNDPROC);
         // Already watched: keep the procedure saved first, or every message would loop back to us.
         if (IsWindow(w) && GetWindowLongPtrA(w, GWLP_WNDPROC) == ours) return previousWndProc;
+        if (!IsWindow(w)) return vb::because(ERROR_INVALID_WINDOW_HANDLE, LongPtr{0});
         LongPtr old = SetWindowLongPtrA(w, GWLP_WNDPROC, ours);
+        if (!old) vb::becauseLast();
         vb::fpuReset();
         if (old) previousWndProc = old;
         return old;
@@ -54,11 +57,12 @@ ZL_EXPORT LongPtr __stdcall ZLSTARTCALLBACK(LongPtr window) {
 
 ZL_EXPORT LongPtr __stdcall ZLENDCALLBACK(LongPtr window) {
     return vb::guard<LongPtr>(0, [&]() -> LongPtr {
-        if (!previousWndProc) return 0;
+        if (!previousWndProc) return vb::refused(LongPtr{0});  // no window is watched
         // Only a window we watch gets the saved procedure back: put into any other window,
         // it would run that window's messages through a foreign procedure.
         HWND w = vb::window(window);
-        if (GetWindowLongPtrA(w, GWLP_WNDPROC) != vb::longPtr(&CALLBACKWNDPROC)) return 0;
+        if (!IsWindow(w)) return vb::because(ERROR_INVALID_WINDOW_HANDLE, LongPtr{0});
+        if (GetWindowLongPtrA(w, GWLP_WNDPROC) != vb::longPtr(&CALLBACKWNDPROC)) return vb::refused(LongPtr{0});
         LongPtr removed = SetWindowLongPtrA(w, GWLP_WNDPROC, previousWndProc);
         vb::fpuReset();
         return removed;
@@ -67,7 +71,7 @@ ZL_EXPORT LongPtr __stdcall ZLENDCALLBACK(LongPtr window) {
 
 ZL_EXPORT Long __stdcall ZLRESULTCALLBACK(zl::MessageInfo* info) {
     return vb::guard<Long>(0, [&]() -> Long {
-        if (!info) return 0;
+        if (!info) return vb::refused(0);
         info->Window = lastWindow;
         info->Message = lastMessage;
         info->WParam = lastWParam;
@@ -79,12 +83,13 @@ ZL_EXPORT Long __stdcall ZLRESULTCALLBACK(zl::MessageInfo* info) {
 ZL_EXPORT LongPtr __stdcall ZLCALLTHREAD(LongPtr procedure, Byte startSuspended) {
     return vb::guard<LongPtr>(0, [&]() -> LongPtr {
         // A null procedure would kill the caller's program on the new thread.
-        if (startSuspended > 1 || procedure == 0) return 0;
-        DWORD flags = startSuspended ? CREATE_SUSPENDED : 0;
+        if (startSuspended > zl::zlThreadSuspended || procedure == 0) return vb::refused(LongPtr{0});
+        DWORD flags = startSuspended == zl::zlThreadSuspended ? CREATE_SUSPENDED : 0;
         auto r = zl::winCall([&] {
             DWORD id = 0;
             return CreateThread(nullptr, 0, THREADENTRY, vb::address<void>(procedure), flags, &id);
         });
+        if (!r.value) vb::because(r.cause());
         return vb::longPtr(r.value);
     });
 }
@@ -93,14 +98,20 @@ ZL_EXPORT Long __stdcall ZLCONTROLTHREAD(LongPtr thread, Byte action) {
     return vb::guard<Long>(0, [&]() -> Long {
         HANDLE h = vb::handle(thread);
         switch (action) {
-            case 0: return CloseHandle(h) ? -1 : 0;
-            case 1: return static_cast<Long>(SuspendThread(h));
-            case 2: return static_cast<Long>(ResumeThread(h));
-            case 3: {
-                DWORD code = 0;
-                return GetExitCodeThread(h, &code) ? static_cast<Long>(code) : -1;
+            case zl::zlThreadClose: return CloseHandle(h) ? -1 : vb::becauseLast(0);
+            case zl::zlThreadSuspend: {
+                const DWORD n = SuspendThread(h);
+                return static_cast<Long>(n == DWORD(-1) ? vb::becauseLast(n) : n);
             }
-            default: return 0;
+            case zl::zlThreadResume: {
+                const DWORD n = ResumeThread(h);
+                return static_cast<Long>(n == DWORD(-1) ? vb::becauseLast(n) : n);
+            }
+            case zl::zlThreadExitCode: {
+                DWORD code = 0;
+                return GetExitCodeThread(h, &code) ? static_cast<Long>(code) : vb::becauseLast(-1);
+            }
+            default: return vb::refused(0);
         }
     });
 }

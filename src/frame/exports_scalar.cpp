@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/codes.hpp"
 #include "frame/numtext.hpp"
 #include "frame/records.hpp"
 #include "frame/scalar.hpp"
@@ -47,7 +48,7 @@ ZL_EXPORT vb::IntegerResult __stdcall ZLHIINT(Long value) {
 
 ZL_EXPORT void __stdcall ZLROTATE(BSTR* direction, Long* value, Byte count) {
     vb::guard([&] {
-        if (!value) return;
+        if (!value) return vb::refused();
         *value = static_cast<Long>(zl::rotateWord(vb::byref(direction), static_cast<std::uint32_t>(*value), count));
     });
 }
@@ -62,7 +63,7 @@ ZL_EXPORT BSTR __stdcall ZLOCT(Long value) {
 
 ZL_EXPORT void __stdcall ZLRGBSPLIT(Long color, zl::RgbParts* parts) {
     vb::guard([&] {
-        if (!parts) return;
+        if (!parts) return vb::refused();
         parts->Red = color & 255;
         parts->Green = (color / 256) & 255;  // VB's \ truncates towards zero
         parts->Blue = (color / 65536) & 255;
@@ -72,16 +73,16 @@ ZL_EXPORT void __stdcall ZLRGBSPLIT(Long color, zl::RgbParts* parts) {
 // Bit n is bit n mod 8 of byte n div 8; only the variable's own 4 bytes exist.
 ZL_EXPORT Long __stdcall ZLGETBIT(Long value, Integer bit) {
     return vb::guard<Long>(0, [&]() -> Long {
-        if (bit < 0 || bit > 31) return 0;
+        if (bit < 0 || bit > 31) return vb::refused(0);
         return (static_cast<std::uint32_t>(value) >> bit) & 1;
     });
 }
 
 ZL_EXPORT void __stdcall ZLSETBIT(Long* variable, Integer bit, Byte state) {
     vb::guard([&] {
-        if (!variable || bit < 0 || bit > 31 || state > 1) return;
+        if (!variable || bit < 0 || bit > 31 || state > zl::zlBitSet) return vb::refused();
         std::uint32_t v = static_cast<std::uint32_t>(*variable);
-        v = state ? (v | (1u << bit)) : (v & ~(1u << bit));
+        v = state == zl::zlBitSet ? (v | (1u << bit)) : (v & ~(1u << bit));
         *variable = static_cast<Long>(v);
     });
 }
@@ -101,7 +102,7 @@ namespace {
 // Adds or subtracts in the variable's own width, wrapping round as VB would not.
 template <class T, class U>
 void step(T* variable, T by, bool up) {
-    if (!variable) return;
+    if (!variable) return vb::refused();
     const U v = static_cast<U>(*variable), s = static_cast<U>(by);
     *variable = static_cast<T>(static_cast<U>(up ? v + s : v - s));
 }
@@ -123,7 +124,7 @@ ZL_EXPORT void __stdcall ZLDECRL(Long* variable, Long by) {
 namespace {
 template <size_t N>
 void swapBytes(void* first, void* second) {
-    if (!first || !second) return;
+    if (!first || !second) return vb::refused();
     unsigned char t[N];
     std::memcpy(t, first, N);
     std::memmove(first, second, N);
@@ -186,14 +187,14 @@ ZL_EXPORT void __stdcall ZLPOKEL(LongPtr at, Long value) {
 
 ZL_EXPORT BSTR __stdcall ZLPEEKS(LongPtr* at, Long count) {
     return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
-        if (!at || count <= 0) return nullptr;
+        if (!at || count <= 0) return vb::refused<BSTR>(nullptr);
         return vb::result(std::string_view(address<const char>(*at), static_cast<size_t>(count)));
     });
 }
 
 ZL_EXPORT BSTR __stdcall ZLPEEKSTR(LongPtr* at, Long count) {
     return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
-        if (!at || count <= 0) return nullptr;
+        if (!at || count <= 0) return vb::refused<BSTR>(nullptr);
         const char* p = address<const char>(*at);
         std::string out;
         for (Long i = 0; i < count; ++i)
@@ -204,7 +205,7 @@ ZL_EXPORT BSTR __stdcall ZLPEEKSTR(LongPtr* at, Long count) {
 
 ZL_EXPORT void __stdcall ZLPOKES(LongPtr* at, BSTR* text) {
     vb::guard([&] {
-        if (!at) return;
+        if (!at) return vb::refused();
         std::string_view t = vb::byref(text);
         if (!t.empty()) std::memcpy(address<char>(*at), t.data(), t.size());
     });
@@ -212,10 +213,13 @@ ZL_EXPORT void __stdcall ZLPOKES(LongPtr* at, BSTR* text) {
 
 ZL_EXPORT void __stdcall ZLLOCKMEMORY(zl::MemoryBlock* block) {
     vb::guard([&] {
-        if (!block || block->Size == 0) return;
+        if (!block || block->Size == 0) return vb::refused();
+        if (block->Size < 0) vb::refused();
         HGLOBAL h = block->Size > 0 ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(block->Size)) : nullptr;
+        if (block->Size > 0 && !h) vb::becauseLast();
         void* p = h ? GlobalLock(h) : nullptr;
         if (h && !p) {
+            vb::becauseLast();
             GlobalFree(h);
             h = nullptr;
         }
@@ -226,10 +230,10 @@ ZL_EXPORT void __stdcall ZLLOCKMEMORY(zl::MemoryBlock* block) {
 
 ZL_EXPORT void __stdcall ZLUNLOCKMEMORY(zl::MemoryBlock* block) {
     vb::guard([&] {
-        if (!block || !block->Handle) return;
+        if (!block || !block->Handle) return vb::refused();
         HGLOBAL h = vb::memoryHandle(block->Handle);
         GlobalUnlock(h);
-        GlobalFree(h);
+        if (GlobalFree(h)) vb::becauseLast();
     });
 }
 

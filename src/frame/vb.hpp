@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -41,6 +43,50 @@ using LongPtr = std::intptr_t;
 using IntegerResult = std::int32_t;
 using ByteResult = std::uint32_t;
 
+// ---- Why a call failed ---------------------------------------------------------
+// VB reads GetLastError right after every declared call (Err.LastDllError). The
+// body records the cause at the step that fails: the Windows error of the call
+// that failed, ERROR_INVALID_PARAMETER for an argument refused, ERROR_TIMEOUT for
+// a wait that ended. Nothing recorded means the call did what was asked, or "no"
+// was the answer, and leaves 0 whatever Windows calls inside left behind. The
+// guard clears the cause on the way in and hands it to SetLastError as its very
+// last step; a call that VB makes from inside a callback keeps its own cause.
+
+namespace cause {
+inline thread_local DWORD recorded = 0;
+}
+
+// Records why the call fails; a later step may record another cause, or 0 when
+// it recovered.
+inline void because(DWORD code) noexcept { cause::recorded = code; }
+template <class R>
+R because(DWORD code, R result) noexcept {
+    cause::recorded = code;
+    return result;
+}
+// A "no" that is a proper answer (a file that does not exist, no match): whatever
+// failed on the way to it, the call did what was asked.
+template <class R>
+R answer(R result) noexcept { return because(0, result); }
+// An argument the function refuses (a bad handle, an undimensioned array, a
+// count out of range).
+inline void refused() noexcept { because(ERROR_INVALID_PARAMETER); }
+template <class R>
+R refused(R result) noexcept { return because(ERROR_INVALID_PARAMETER, result); }
+// The cause recorded so far (0: none).
+inline DWORD recorded() noexcept { return cause::recorded; }
+// A Windows call made directly (not through zl::winCall) has just failed: its
+// error is the cause (ERROR_INTERNAL_ERROR should Windows have left none).
+inline void becauseLast() noexcept {
+    const DWORD e = GetLastError();
+    because(e ? e : ERROR_INTERNAL_ERROR);
+}
+template <class R>
+R becauseLast(R result) noexcept {
+    becauseLast();
+    return result;
+}
+
 // String ByVal: the bytes up to the first zero byte; null reads as empty.
 inline std::string_view byval(const char* text) {
     return text ? std::string_view(text, std::strlen(text)) : std::string_view();
@@ -60,7 +106,10 @@ inline std::string_view byref(const BSTR* slot) { return slot ? bytes(*slot) : s
 inline BSTR make(std::string_view text) {
     if (text.empty()) return nullptr;
     BSTR s = SysAllocStringByteLen(nullptr, static_cast<UINT>(text.size()));
-    if (s) std::memcpy(s, text.data(), text.size());
+    if (s)
+        std::memcpy(s, text.data(), text.size());
+    else
+        because(ERROR_NOT_ENOUGH_MEMORY);
     return s;
 }
 
@@ -119,22 +168,50 @@ inline void fpuReset() {
 #endif
 }
 
-// Runs an export body; any C++ exception becomes the neutral result.
+// The cause of an exception that ends a body: no memory, or an internal fault.
+inline DWORD exceptionCause() noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    } catch (const std::length_error&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    } catch (...) {
+        return recorded() ? recorded() : ERROR_INTERNAL_ERROR;
+    }
+}
+
+// Runs an export body; any C++ exception becomes the neutral result. The last
+// error is the cause the body recorded, set as the guard's last step.
 template <class R, class F>
 R guard(R neutral, F&& body) noexcept {
+    const DWORD outer = cause::recorded;
+    cause::recorded = 0;
+    R result = neutral;
     try {
-        return body();
+        result = body();
     } catch (...) {
-        return neutral;
+        result = neutral;
+        cause::recorded = exceptionCause();
     }
+    const DWORD code = cause::recorded;
+    cause::recorded = outer;
+    SetLastError(code);
+    return result;
 }
 
 template <class F>
 void guard(F&& body) noexcept {
+    const DWORD outer = cause::recorded;
+    cause::recorded = 0;
     try {
         body();
     } catch (...) {
+        cause::recorded = exceptionCause();
     }
+    const DWORD code = cause::recorded;
+    cause::recorded = outer;
+    SetLastError(code);
 }
 
 // ---- Caller arrays -----------------------------------------------------------

@@ -20,7 +20,7 @@ ZL_EXPORT BSTR __stdcall ZLLOCALIP(unsigned char index) {
 ZL_EXPORT BSTR __stdcall ZLADDRIP(const char* host) {
     return vb::guard<BSTR>(nullptr, [&] {
         std::string h = text(host);
-        return h.empty() ? nullptr : vb::result(DOTTED(NETRESOLVE(h, 1)));
+        return h.empty() ? vb::refused<BSTR>(nullptr) : vb::result(DOTTED(NETRESOLVE(h, 1)));
     });
 }
 
@@ -34,14 +34,14 @@ ZL_EXPORT vb::Long __stdcall ZLOPENTCPCLIENT(vb::Long port, const char* service,
         std::string s = text(service);
         if (port > 0 && !s.empty()) {  // ambiguous: neither is chosen
             zl::handles::release(h);
-            return 0;
+            return vb::refused(0);
         }
         if (port > 0)
             NETOPENTCP(h, text(host), port, "", false, kDefaultTimeout);
         else if (!s.empty())
             NETOPENTCP(h, text(host), -1, s, false, kDefaultTimeout);
         else
-            zl::handles::release(h);  // nothing to open: the number stays free
+            zl::handles::release(vb::refused(h));  // nothing to open: the number stays free
         return h;
     });
 }
@@ -101,6 +101,7 @@ ZL_EXPORT BSTR __stdcall ZLRECEIVEUDP(vb::Long handle, const char* host, vb::Lon
     return vb::guard<BSTR>(nullptr, [&] {
         // The host is looked up as ZLADDRIP does; the datagram may come from any sender.
         NETRESOLVE(text(host), 1);
+        vb::because(0);  // the datagram may come from anywhere: the look-up is no failure
         (void)port;
         return vb::result(NETRECVFROM(handle).data);
     });

@@ -11,6 +11,7 @@
 #include "frame/calllayer.hpp"
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
+#include "net/codes.hpp"
 #include "net/ftpclient.hpp"
 #include "net/ftpwire_win.hpp"
 
@@ -59,12 +60,12 @@ std::string replaceProblem(const std::string& name) {
     auto attrs = winCall([&] { return GetFileAttributesA(name.c_str()); });
     if (attrs.value == INVALID_FILE_ATTRIBUTES) return {};
     if (attrs.value & FILE_ATTRIBUTE_DIRECTORY) return statusLine(zl::localOpenError(name, ERROR_ACCESS_DENIED), "Local File Open Error");
-    if (attrs.value & FILE_ATTRIBUTE_READONLY) return statusLine(0, "Local File Can't be deleted");
-    OwnedFile probe{winCall([&] {
-                        return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr);
-                    }).value};
-    if (!probe) return statusLine(0, "Local File Can't be deleted");
+    if (attrs.value & FILE_ATTRIBUTE_READONLY) return vb::because(ERROR_ACCESS_DENIED, statusLine(0, "Local File Can't be deleted"));
+    auto opened = winCall([&] {
+        return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    });
+    OwnedFile probe{opened.value};
+    if (!probe) return vb::because(opened.cause(), statusLine(0, "Local File Can't be deleted"));
     return {};
 }
 
@@ -99,14 +100,14 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
     if (!enterRemoteFolder(handle, remoteFile, rp)) return 0;
     if (!find::findsVisibleFile(local)) {
         FTPSETSTATUS(statusLine(1, "Local File Not Found"));
-        return 0;
+        return vb::because(vb::recorded() ? vb::recorded() : ERROR_FILE_NOT_FOUND, 0);
     }
     LocalFile file;
     if (int err = file.open(local)) {
         FTPSETSTATUS(statusLine(err, "Local File Access Error"));
         return 0;
     }
-    FTPSETTYPE(handle, mode == 1);
+    FTPSETTYPE(handle, mode == zlFtpAscii);
     DataConnection data(FTPPASSIVE(handle, trimSpaces(host)));
     if (!data) return 0;
     command(handle, "STOR " + rp.name);
@@ -175,7 +176,7 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     if (!enterRemoteFolder(handle, remoteFile, rp)) return 0;
     DataConnection data(FTPPASSIVE(handle, trimSpaces(host)));
     if (!data) return 0;
-    FTPSETTYPE(handle, mode == 1);
+    FTPSETTYPE(handle, mode == zlFtpAscii);
 
     command(handle, "SIZE " + rp.name);
     auto sized = sizeReply(oneLine(handle));
@@ -215,9 +216,15 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     }
 
     std::int64_t received = 0, total = 0;
-    bool writeFailed = false;
+    bool writeFailed = false, cut = false;
     for (;;) {
         link::Read r = link::recv(data.get(), kBlock);
+        // A reset, a time-out or a TLS session cut short is no end of the data
+        // (bytes that came with the error are not kept either).
+        if (r.failed) {
+            cut = true;
+            break;
+        }
         if (r.text.empty()) break;
         if (!part.file().write(r.text)) {
             writeFailed = true;
@@ -227,9 +234,9 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         total = std::min(received, size);
         if (window != 0) setProgress(vb::window(window), downloadProgress(total, size));
     }
-    if (writeFailed) {
+    if (writeFailed || cut) {
         part.abandon();
-        return giveUp(statusLine(0, "Local File Write Error"));
+        return giveUp(statusLine(0, writeFailed ? "Local File Write Error" : "Transfer incomplete"));
     }
     std::string done = afterData(handle, data);
     part.file().close();
@@ -238,7 +245,7 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     bool completed = doneCode == 226 || doneCode == 250;
     // In TYPE A a server may widen line ends, so only a short transfer is
     // incomplete there; in TYPE I the count must match exactly.
-    bool whole = !known || received == size || (mode == 1 && received > size);
+    bool whole = !known || received == size || (mode == zlFtpAscii && received > size);
     if (completed && whole) {
         if (part.replaceTarget()) {
             FTPSETSTATUS(done);

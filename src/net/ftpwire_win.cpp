@@ -1,6 +1,7 @@
 #include "net/ftpwire_win.hpp"
 
 #include "core/handles.hpp"
+#include "frame/vb.hpp"
 #include "net/ftpclient.hpp"
 
 namespace zl::ftp {
@@ -26,7 +27,13 @@ Read readLine(int handle) {
 Read readLine(int handle, net::Deadline until) {
     Read r{net::NETREADLINE(handle, until), false};
     r.failed = net::NETLASTERROR() != 0;
+    // A reply line that the end of a TLS session cut is no reply.
+    if (!r.failed && endedInLine(handle, r)) return {{}, true};
     return r;
+}
+
+bool endedInLine(int handle, const Read& r) {
+    return !r.text.empty() && net::NETENDOFDATA(handle) && net::NETISTLS(handle);
 }
 
 Read recv(int handle, long n) {
@@ -46,7 +53,7 @@ bool isSecure(int handle) { return net::NETISTLS(handle); }
 }  // namespace link
 
 bool command(int handle, std::string_view text) {
-    std::string line(text);
+    std::string line = names::utf8(handle) ? names::toServer(text) : std::string(text);
     line += "\r\n";
     return link::send(handle, line);
 }
@@ -55,6 +62,7 @@ bool refuseLineBreaks(std::initializer_list<std::string_view> args) {
     for (auto a : args) {
         if (hasLineBreak(a)) {
             FTPSETSTATUS(statusLine(0, "Line break in argument"));
+            vb::refused();
             return true;
         }
     }
@@ -68,10 +76,11 @@ std::string wholeReply(int handle) {
     return wholeReply(reply);
 }
 
-bool searchFor(int handle, int wanted, std::string* found) {
+bool searchFor(int handle, int wanted, std::string* found, std::string* raw) {
     Reply reply(handle);
     Search s = searchCode(reply, wanted, [](const std::string& line) { FTPSETSTATUS(line); });
     if (s.outcome != Search::Found) return false;
+    if (raw) *raw = reply.raw();
     if (found) *found = std::move(s.line);
     return true;
 }

@@ -342,9 +342,10 @@ bool NETCLOSE(int handle, CloseKind kind) {
 
 std::uint32_t NETRESOLVE(std::string_view host, int n) {
     const auto fpu = zl::onExit(vb::fpuReset);
-    if (!startUp()) return 0;
+    if (!startUp()) return vb::because(WSASYSNOTREADY, 0u);
     std::uint32_t a = 0;
     const hostent* h = n >= 1 ? lookUp(host) : nullptr;
+    if (n >= 1 && !h) vb::because(WSAGetLastError() ? WSAGetLastError() : WSAHOST_NOT_FOUND);
     if (h && h->h_addrtype == AF_INET && h->h_length == 4 && h->h_addr_list) {
         for (int i = 0; h->h_addr_list[i]; ++i) {
             if (i + 1 == n) {
@@ -353,18 +354,21 @@ std::uint32_t NETRESOLVE(std::string_view host, int n) {
             }
         }
     }
+    if (n < 1 || (h && a == 0)) vb::refused();  // no n-th address
     cleanUp();
     return a;
 }
 
 std::string NETHOSTNAME(std::uint32_t address) {
     const auto fpu = zl::onExit(vb::fpuReset);
-    if (!startUp()) return {};
+    if (!startUp()) return vb::because(WSASYSNOTREADY, std::string());
     std::string name;
     if (address == 0) {
         name = localName();
     } else if (const hostent* h = gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET)) {
         if (h->h_name) name = h->h_name;
+    } else {
+        vb::because(WSAGetLastError() ? WSAGetLastError() : WSAHOST_NOT_FOUND);
     }
     cleanUp();
     return name;
@@ -394,6 +398,14 @@ tls::Failure NETSTARTTLS(int handle, std::string_view serverName, int sibling) {
     SocketWire wire(*c);
     tls::Started s = tls::handshake(wire, held, serverName, other ? other->tls.get() : nullptr);
     if (!s.session) {
+        // The certificate's fault by its CERT_E_ value; a handshake by the status
+        // or socket error recorded where it broke off.
+        switch (s.failure) {
+            case tls::Failure::NotTrusted: vb::because(static_cast<DWORD>(CERT_E_UNTRUSTEDROOT)); break;
+            case tls::Failure::NameMismatch: vb::because(static_cast<DWORD>(CERT_E_CN_NO_MATCH)); break;
+            case tls::Failure::Expired: vb::because(static_cast<DWORD>(CERT_E_EXPIRED)); break;
+            default: if (!vb::recorded()) vb::because(static_cast<DWORD>(SEC_E_INTERNAL_ERROR)); break;
+        }
         note(kSocketFailed);
         return s.failure;
     }

@@ -4,16 +4,36 @@
 #include <chrono>
 #include <cstring>
 
+#include "frame/vb.hpp"
+
 namespace zl::net::sock {
 
 thread_local int lastError = kOk;
 
+// The export's cause follows the layer's number: a bad number is a refused
+// argument, a wait that ended is ERROR_TIMEOUT, a failed socket call keeps the
+// Windows Sockets error socketError recorded.
 int note(int error) {
     lastError = error;
+    switch (error) {
+        case kOk: break;
+        case kTimedOut: vb::because(ERROR_TIMEOUT); break;
+        case kNotOpen:
+        case kWrongKind:
+        case kInUse: vb::refused(); break;
+        case kNoWinsock: vb::because(WSASYSNOTREADY); break;
+        default:
+            if (!vb::recorded()) vb::refused();  // a port or address out of range
+            break;
+    }
     return error;
 }
 
-int socketError() { return WSAGetLastError() == WSAEINPROGRESS ? kInProgress : kSocketFailed; }
+int socketError() {
+    const int e = WSAGetLastError();
+    vb::because(e ? static_cast<DWORD>(e) : static_cast<DWORD>(WSAEINVAL));
+    return e == WSAEINPROGRESS ? kInProgress : kSocketFailed;
+}
 
 namespace {
 std::mutex winsockCount;
@@ -22,7 +42,7 @@ std::mutex winsockCount;
 bool startUp() {
     std::lock_guard<std::mutex> g(winsockCount);
     WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 0), &data) != 0) return false;
+    if (int e = WSAStartup(MAKEWORD(2, 0), &data)) return vb::because(e, false);
     if (LOBYTE(data.wVersion) != 2) {
         WSACleanup();
         return false;

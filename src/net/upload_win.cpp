@@ -29,21 +29,22 @@ int systemUpload(std::string_view server, std::string_view user, std::string_vie
     const std::string local(localFile);
     // The system client sends these in its commands: no line breaks.
     for (std::string_view a : {std::string_view(u), std::string_view(p), std::string_view(remote)})
-        if (hasLineBreak(a)) return 1;
+        if (hasLineBreak(a)) return vb::refused(1);
     HostPort hp = splitHost(server);
     // WinInet's FTP client has no TLS: a protected host gets nothing sent.
-    if (hp.port < 0 || hp.security != Security::Plain) return 1;
+    if (hp.port < 0 || hp.security != Security::Plain) return vb::refused(1);
     const INTERNET_PORT port = server.find(':') == std::string_view::npos ? INTERNET_INVALID_PORT_NUMBER
                                                                           : static_cast<INTERNET_PORT>(hp.port);
 
     // WinInet may leave the FPU in another mode; every way out restores ours.
     const auto fpu = onExit(vb::fpuReset);
     OwnedInternet internet{InternetOpenA("FTP", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)};
-    if (!internet) return 1;
+    if (!internet) return vb::becauseLast(1);
     OwnedInternet connection{InternetConnectA(internet.get(), hp.name.c_str(), port, u.c_str(), p.c_str(),
                                               INTERNET_SERVICE_FTP, 0, 0)};
-    if (!connection) return 1;
-    return FtpPutFileA(connection.get(), local.c_str(), remote.c_str(), flags, 0) ? 0 : 1;
+    if (!connection) return vb::becauseLast(1);
+    // WinInet's own error: 12003 when the server's reply says more.
+    return FtpPutFileA(connection.get(), local.c_str(), remote.c_str(), flags, 0) ? 0 : vb::becauseLast(1);
 }
 
 }  // namespace zl::ftp

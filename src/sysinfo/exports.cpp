@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "frame/calllayer.hpp"
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
+#include "sysinfo/codes.hpp"
 #include "sysinfo/osversion.hpp"
 #include "sysinfo/regtext.hpp"
 
@@ -36,13 +38,14 @@ std::string REGREAD(HKEY root, std::string_view subKey, std::string_view valueNa
     const std::string key(zs::trimTrailingSpaces(subKey));
     const std::string name(valueName);
     zl::OwnedKey opened;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, opened.put()) != ERROR_SUCCESS) return std::string(zs::missingMark);
+    if (LONG e = RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, opened.put()); e != ERROR_SUCCESS)
+        return vb::because(static_cast<DWORD>(e), std::string(zs::missingMark));
     std::string buffer(zs::valueBufferSize, zs::valueFiller);
     DWORD type = REG_SZ;
     DWORD size = static_cast<DWORD>(buffer.size());
     const LONG status = RegQueryValueExA(opened.get(), name.c_str(), nullptr, &type,
                                          reinterpret_cast<BYTE*>(buffer.data()), &size);
-    if (status != ERROR_SUCCESS) return std::string(zs::missingMark);
+    if (status != ERROR_SUCCESS) return vb::because(static_cast<DWORD>(status), std::string(zs::missingMark));
     return zs::valueText(buffer.data(), size);
 }
 
@@ -56,9 +59,9 @@ std::string folderOf(Query query) {
     if (n >= buffer.size()) {
         buffer.resize(n + 1);
         n = query(buffer.data(), static_cast<UINT>(buffer.size()));
-        if (n >= buffer.size()) return {};
+        if (n >= buffer.size()) return vb::because(ERROR_INSUFFICIENT_BUFFER, std::string());
     }
-    if (n == 0) return {};
+    if (n == 0) return vb::becauseLast(std::string());
     return zl::appendSlash(std::string_view(buffer.data(), n));
 }
 
@@ -91,7 +94,7 @@ ZL_EXPORT BSTR __stdcall ZLGETSYSTEMDIR() {
 ZL_EXPORT BSTR __stdcall ZLGETCOMMONFILESDIR() {
     return vb::guard<BSTR>(nullptr, [] {
         const std::string v = REGREAD(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir");
-        if (v.empty() || v == zs::missingMark) return vb::result(windowsDir());
+        if (v.empty() || v == zs::missingMark) return vb::result(vb::answer(windowsDir()));  // the fallback is the answer
         return vb::result(zl::appendSlash(v));
     });
 }
@@ -101,11 +104,11 @@ ZL_EXPORT BSTR __stdcall ZLGETAPPDATADIR() {
         zl::CoTaskPtr<ITEMIDLIST> items;
         const HRESULT hr = SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, items.put());
         vb::fpuReset();
-        if (FAILED(hr) || !items) return vb::result("");
+        if (FAILED(hr) || !items) return vb::because(FAILED(hr) ? static_cast<DWORD>(hr) : ERROR_PATH_NOT_FOUND, vb::result(""));
         char path[MAX_PATH + 1] = {};
         const BOOL found = SHGetPathFromIDListA(items.get(), path);
         vb::fpuReset();
-        if (!found) return vb::result("");
+        if (!found) return vb::because(ERROR_PATH_NOT_FOUND, vb::result(""));
         return vb::result(zs::trimSpaces(std::string_view(path)));
     });
 }
@@ -157,7 +160,7 @@ ZL_EXPORT vb::Long __stdcall ZLISCOMINTERFACE(BSTR* progId) {
 
 ZL_EXPORT vb::Currency __stdcall ZLFREEMEM(vb::Long which) {
     return vb::guard<vb::Currency>(0, [&]() -> vb::Currency {
-        if (which < 1 || which > 7) return 0;
+        if (which < zl::zlMemoryLoad || which > zl::zlMemoryAvailVirtual) return vb::refused(0);
         MEMORYSTATUS m{};
         m.dwLength = sizeof m;
         GlobalMemoryStatus(&m);
@@ -168,8 +171,9 @@ ZL_EXPORT vb::Currency __stdcall ZLFREEMEM(vb::Long which) {
             static_cast<std::uint64_t>(m.dwAvailPhys),      static_cast<std::uint64_t>(m.dwTotalPageFile),
             static_cast<std::uint64_t>(m.dwAvailPageFile),  static_cast<std::uint64_t>(m.dwTotalVirtual),
             static_cast<std::uint64_t>(m.dwAvailVirtual)};
+        static_assert(std::size(figures) == zl::zlMemoryAvailVirtual, "one figure per item, in the items' order");
         // Currency holds the figure times 10000.
-        return static_cast<vb::Currency>(figures[which - 1]) * 10000;
+        return static_cast<vb::Currency>(figures[which - zl::zlMemoryLoad]) * 10000;
     });
 }
 
@@ -188,12 +192,13 @@ ZL_EXPORT void __stdcall ZLSHELL(BSTR command, vb::Byte show) {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = show;
         PROCESS_INFORMATION info{};
-        const BOOL started = zl::winCall([&] {
+        const auto started = zl::winCall([&] {
             return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
                                   nullptr, &startup, &info);
-        }).value;
-        if (!started) return;
+        });
+        if (!started.value) return vb::because(started.cause());
         zl::OwnedHandle process{info.hProcess}, thread{info.hThread};
-        zl::winCall([&] { return WaitForSingleObject(info.hProcess, INFINITE); });
+        auto waited = zl::winCall([&] { return WaitForSingleObject(info.hProcess, INFINITE); });
+        if (waited.value == WAIT_FAILED) vb::because(waited.cause());
     });
 }

@@ -93,11 +93,11 @@ std::int32_t measureSpeedMHz() {
 
 ZL_EXPORT void __stdcall ZLGETCPUINFO(zs::CpuInfo* info) {
     vb::guard([&] {
-        if (!info) return;
+        if (!info) return vb::refused();
         info->CpuidOK = 1;
         if (!hasCpuid()) {
             info->CpuidOK = 0;
-            return;
+            return vb::because(ERROR_NOT_SUPPORTED);
         }
         zs::CpuidReadings r;
         r.leaf0 = cpuid(0);
@@ -115,10 +115,10 @@ ZL_EXPORT void __stdcall ZLGETCPUINFO(zs::CpuInfo* info) {
 
 ZL_EXPORT void __stdcall ZLSETCPUINFO(zs::CpuRegisters* regs, vb::Long leaf) {
     vb::guard([&] {
-        if (!regs) return;
+        if (!regs) return vb::refused();
         if (!hasCpuid()) {
             *regs = zs::CpuRegisters{};
-            return;
+            return vb::because(ERROR_NOT_SUPPORTED);
         }
         const zs::Registers r = cpuid(static_cast<std::uint32_t>(leaf));
         zs::CpuRegisters out{};

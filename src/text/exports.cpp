@@ -3,6 +3,7 @@
 
 #include "core/paths.hpp"
 #include "frame/shared.hpp"
+#include "frame/trim.hpp"
 #include "frame/vb.hpp"
 #include "text/strings.hpp"
 
@@ -56,9 +57,17 @@ ZL_EXPORT BSTR __stdcall ZLINSERTINSTRING(BSTR* text, BSTR* insert, vb::Long pos
 }
 
 ZL_EXPORT BSTR __stdcall ZLDELETEINSTRING(BSTR* text, vb::Long start, vb::Long count) {
-    return vb::guard<BSTR>(nullptr, [&] { return vb::result(zl::deleteInString(vb::byref(text), start, count)); });
+    return vb::guard<BSTR>(nullptr, [&] {
+        const std::string_view t = vb::byref(text);
+        // A start outside the text, or a negative count, leaves the copy unchanged.
+        if (!t.empty() && (start < 1 || std::int64_t(start) > std::int64_t(t.size()) || count < 0)) vb::refused();
+        return vb::result(zl::deleteInString(t, start, count));
+    });
 }
 
 ZL_EXPORT vb::ByteResult __stdcall ZLASCII(const char* text, vb::Long index) {
-    return vb::guard<vb::ByteResult>(0, [&] { return zl::asciiAt(vb::byval(text), index); });
+    return vb::guard<vb::ByteResult>(0, [&] {
+        if (index < 0 || std::size_t(index) >= zl::trimSpaces(vb::byval(text)).size()) vb::refused();
+        return zl::asciiAt(vb::byval(text), index);
+    });
 }

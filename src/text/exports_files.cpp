@@ -24,7 +24,7 @@ bool openForLines(NumberedFile& f, const std::string& name) {
     if (!f.open(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING)) return false;
     if (f.onDisk()) return true;
     f.close();
-    return false;
+    return vb::because(ERROR_NOT_SUPPORTED, false);
 }
 
 // Reads the file's lines through a buffer: onLine(line, chunk) returns false to
@@ -128,7 +128,7 @@ ZL_EXPORT vb::Long __stdcall ZLFILEAPPEND(const char* fileName, const char* text
 
 ZL_EXPORT vb::Long __stdcall ZLFILEDELETEBYLINENUMBER(const char* fileName, vb::Long* lineNumber) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
-        if (!lineNumber) return 0;
+        if (!lineNumber) return vb::refused(0);
         std::int64_t number = 0;
         Outcome r = rewriteKeeping(std::string(vb::byval(fileName)), [&](std::string_view) {
             ++number;
@@ -140,7 +140,7 @@ ZL_EXPORT vb::Long __stdcall ZLFILEDELETEBYLINENUMBER(const char* fileName, vb::
 
 ZL_EXPORT vb::Long __stdcall ZLFILEDELETELINEBYTEXT(const char* fileName, const char* text, vb::Byte* matchCase) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
-        if (!matchCase) return 0;
+        if (!matchCase) return vb::refused(0);
         zl::LineMatcher match(vb::byval(text), *matchCase == 0 ? zl::LineMatch::FoldedEqual : zl::LineMatch::Exact);
         std::uint32_t removed = 0;  // wraps as a Long does
         Outcome r = rewriteKeeping(std::string(vb::byval(fileName)), [&](std::string_view line) {
@@ -154,7 +154,7 @@ ZL_EXPORT vb::Long __stdcall ZLFILEDELETELINEBYTEXT(const char* fileName, const 
 
 ZL_EXPORT vb::Long __stdcall ZLFILESEARCHLINE(const char* fileName, const char* text, vb::Byte* mode) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
-        if (!mode) return 0;
+        if (!mode) return vb::refused(0);
         zl::LineMatcher match(vb::byval(text), zl::searchMode(*mode));
         NumberedFile f;
         if (!openForLines(f, std::string(vb::byval(fileName)))) return 0;
@@ -174,7 +174,8 @@ ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* sepa
         // Windows reads the name up to its first zero byte.
         std::string name(vb::byref(fileName));
         name.resize(std::strlen(name.c_str()));
-        if (name.empty() || !zl::find::findsVisibleFile(name)) return nullptr;
+        if (name.empty() || !zl::find::findsVisibleFile(name))
+            return vb::because<BSTR>(vb::recorded() ? vb::recorded() : ERROR_FILE_NOT_FOUND, nullptr);
         const std::string_view what = vb::byref(search);
         // Read only, sharing reading and writing: a log file that another program
         // holds open for writing is scanned, not reported as "no occurrence".
@@ -183,7 +184,7 @@ ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* sepa
         std::uint64_t size = 0;
         if (!f.size(size)) return nullptr;
         auto plan = zl::planBlocks(size, blockSize, what.size());
-        if (!plan) return nullptr;
+        if (!plan) return size == 0 ? nullptr : vb::refused<BSTR>(nullptr);  // an empty file holds nothing
         zl::BlockSearch scan(what, vb::byref(separator));
         // Small blocks are read many at a time, so a tiny block size does not
         // cost one system call per block; the blocks themselves stay the same.
@@ -193,8 +194,8 @@ ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* sepa
         for (std::uint64_t offset = 0; offset < size;) {
             const std::uint64_t want = std::min<std::uint64_t>(buf.size(), size - offset);
             // A file that comes up short of its size is not searched.
-            if (f.read(buf.data(), static_cast<std::uint32_t>(want)) != static_cast<std::int64_t>(want))
-                return nullptr;
+            const std::int64_t got = f.read(buf.data(), static_cast<std::uint32_t>(want));
+            if (got != static_cast<std::int64_t>(want)) return got < 0 ? nullptr : vb::because<BSTR>(ERROR_HANDLE_EOF, nullptr);
             for (std::uint64_t at = 0; at < want; at += b) {
                 const std::uint64_t length = std::min(b, want - at);
                 scan.block(std::string_view(buf.data() + at, static_cast<size_t>(length)), offset + at);
@@ -208,8 +209,9 @@ ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* sepa
 ZL_EXPORT void __stdcall ZLCLEARFILEBUFFER(vb::Integer handle) {
     vb::guard([&] {
         auto os = zl::openDiskFile(handle);
-        if (!os) return;
+        if (!os) return vb::refused();
         HANDLE h = reinterpret_cast<HANDLE>(*os);
-        zl::winCall([&] { return FlushFileBuffers(h); });
+        auto r = zl::winCall([&] { return FlushFileBuffers(h); });
+        if (!r.value) vb::because(r.cause());
     });
 }

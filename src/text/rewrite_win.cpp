@@ -12,10 +12,11 @@ constexpr size_t kWriteBuffer = 1u << 20;
 
 bool Rewrite::start() {
     const std::string& original = out_.target();
-    attributes_ = winCall([&] { return GetFileAttributesA(original.c_str()); }).value;
-    if (attributes_ == INVALID_FILE_ATTRIBUTES) return false;
+    auto attributes = winCall([&] { return GetFileAttributesA(original.c_str()); });
+    attributes_ = attributes.value;
+    if (attributes_ == INVALID_FILE_ATTRIBUTES) return vb::because(attributes.cause(), false);
     // A read-only file is not rewritten, as Windows refuses to replace it.
-    if (attributes_ & FILE_ATTRIBUTE_READONLY) return false;
+    if (attributes_ & FILE_ATTRIBUTE_READONLY) return vb::because(ERROR_ACCESS_DENIED, false);
     DWORD keep = attributes_ & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     if (!keep) keep = FILE_ATTRIBUTE_NORMAL;

@@ -1,6 +1,7 @@
 // The common dialogs and the folder browser, owned by the caller's active window.
 #include <windows.h>
 #include <commdlg.h>
+#include <cderr.h>
 #include <shlobj.h>
 
 #include <cstddef>
@@ -11,7 +12,18 @@
 #include "frame/owned_win.hpp"
 #include "frame/trim.hpp"
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/dialogs.hpp"
+
+// The flags Zorlit.bas names are Windows' own.
+static_assert(zl::zlOfnReadOnly == OFN_READONLY && zl::zlOfnOverwritePrompt == OFN_OVERWRITEPROMPT &&
+              zl::zlOfnHideReadOnly == OFN_HIDEREADONLY && zl::zlOfnNoChangeDir == OFN_NOCHANGEDIR &&
+              zl::zlOfnAllowMultiSelect == OFN_ALLOWMULTISELECT && zl::zlOfnPathMustExist == OFN_PATHMUSTEXIST &&
+              zl::zlOfnFileMustExist == OFN_FILEMUSTEXIST && zl::zlOfnExplorer == OFN_EXPLORER);
+static_assert(zl::zlPdAllPages == PD_ALLPAGES && zl::zlPdSelection == PD_SELECTION &&
+              zl::zlPdPageNums == PD_PAGENUMS && zl::zlPdNoSelection == PD_NOSELECTION &&
+              zl::zlPdNoPageNums == PD_NOPAGENUMS && zl::zlPdCollate == PD_COLLATE &&
+              zl::zlPdPrintToFile == PD_PRINTTOFILE && zl::zlPdReturnDC == PD_RETURNDC);
 
 using vb::Integer;
 using vb::Long;
@@ -52,6 +64,26 @@ HGLOBAL printerDevNames = nullptr;
 
 using FileDialog = BOOL(WINAPI*)(LPOPENFILENAMEA);
 
+// Why a common dialog ended without a choice, in the numbers FormatMessage
+// explains: the user's cancel is ERROR_CANCELLED; the dialogs' own codes
+// become the Windows error that says the same.
+void dialogEnded() {
+    switch (CommDlgExtendedError()) {
+        case 0: return vb::because(ERROR_CANCELLED);
+        case CDERR_MEMALLOCFAILURE:
+        case CDERR_MEMLOCKFAILURE: return vb::because(ERROR_NOT_ENOUGH_MEMORY);
+        case FNERR_BUFFERTOOSMALL: return vb::because(ERROR_INSUFFICIENT_BUFFER);
+        case FNERR_INVALIDFILENAME: return vb::because(ERROR_INVALID_NAME);
+        case PDERR_NODEFAULTPRN:
+        case PDERR_PRINTERNOTFOUND: return vb::because(ERROR_INVALID_PRINTER_NAME);
+        case CDERR_STRUCTSIZE:
+        case CDERR_NOHINSTANCE:
+        case CDERR_NOTEMPLATE:
+        case CDERR_NOHOOK: return vb::refused();
+        default: return vb::because(ERROR_GEN_FAILURE);
+    }
+}
+
 Long fileDialog(FileDialog dialog, Long defaultFlags, bool saveFilter, const char* title, BSTR* fileName,
                 const char* initialDir, const char* filter, const char* defaultExt, Long* flags) {
     if (flags && *flags == 0) *flags = defaultFlags;
@@ -82,6 +114,7 @@ Long fileDialog(FileDialog dialog, Long defaultFlags, bool saveFilter, const cha
     ofn.Flags = flags ? static_cast<DWORD>(*flags) : static_cast<DWORD>(defaultFlags);
     ofn.lpstrDefExt = extBuf.data();
     BOOL result = dialog(&ofn);
+    if (!result) dialogEnded();
     vb::fpuReset();
     if (flags) *flags = static_cast<Long>(ofn.Flags);
     if (result > 0) vb::store(fileName, std::string_view(file.c_str()));
@@ -122,6 +155,7 @@ ZL_EXPORT Long __stdcall ZLGETPRINTERDLG(Long* flags, vb::LongPtr* dc, Integer* 
         pd.nMinPage = static_cast<std::uint16_t>(minPage);
         pd.nMaxPage = static_cast<std::uint16_t>(maxPage);
         BOOL ok = PrintDlgA(&pd);
+        if (!ok) dialogEnded();
         vb::fpuReset();
         if (!ok) return 0;
         if (dc) *dc = vb::longPtr(pd.hDC);
@@ -146,6 +180,8 @@ ZL_EXPORT void __stdcall ZLGETPRINTERSETUPDLG() {
         if (PrintDlgA(&pd)) {
             printerDevMode = pd.hDevMode;
             printerDevNames = pd.hDevNames;
+        } else {
+            dialogEnded();
         }
         vb::fpuReset();
     });
@@ -156,7 +192,7 @@ ZL_EXPORT void __stdcall ZLGETPAGESETUPDLG() {
         PAGESETUPDLGA ps{};
         ps.lStructSize = sizeof ps;
         ps.hwndOwner = GetActiveWindow();
-        PageSetupDlgA(&ps);
+        if (!PageSetupDlgA(&ps)) dialogEnded();
         vb::fpuReset();
     });
 }
@@ -168,7 +204,7 @@ ZL_EXPORT Long __stdcall ZLGETCOLORDLG() {
         cc.lStructSize = sizeof cc;
         cc.hwndOwner = GetActiveWindow();
         cc.lpCustColors = custom;
-        ChooseColorA(&cc);
+        if (!ChooseColorA(&cc)) dialogEnded();
         vb::fpuReset();
         return cc.rgbResult ? static_cast<Long>(cc.rgbResult) : -1;
     });
@@ -176,9 +212,9 @@ ZL_EXPORT Long __stdcall ZLGETCOLORDLG() {
 
 static void fontDialog(zl::FontChoice* font) {
     zl::OwnedGlobal block{GlobalAlloc(GHND, sizeof(LOGFONTA))};
-    if (!block) return;
+    if (!block) return vb::becauseLast();
     auto* lf = static_cast<LOGFONTA*>(GlobalLock(block.get()));
-    if (!lf) return;
+    if (!lf) return vb::becauseLast();
     const auto unlock = zl::onExit([&] { GlobalUnlock(block.get()); });
     LOGFONTA start{};
     start.lfWeight = FW_NORMAL;
@@ -196,7 +232,9 @@ static void fontDialog(zl::FontChoice* font) {
     cf.nFontType = REGULAR_FONTTYPE;
     cf.nSizeMin = 6;
     cf.nSizeMax = 72;
-    if (ChooseFontA(&cf) && font) {
+    const BOOL chosenOne = ChooseFontA(&cf);
+    if (!chosenOne) dialogEnded();
+    if (chosenOne && font) {
         LOGFONTA chosen = *lf;
         std::string face = zl::fontFaceField(chosen.lfFaceName, sizeof chosen.lfFaceName);
         std::memcpy(font->FaceName, face.data(), 255);
@@ -223,9 +261,12 @@ ZL_EXPORT BSTR __stdcall ZLGETFOLDERDLG() {
         bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
         zl::CoTaskPtr<ITEMIDLIST> item{SHBrowseForFolderA(&bi)};
         vb::fpuReset();
-        if (!item) return nullptr;
+        if (!item) return vb::because<BSTR>(ERROR_CANCELLED, nullptr);
         char path[MAX_PATH] = {};
-        if (!SHGetPathFromIDListA(item.get(), path)) path[0] = 0;
+        if (!SHGetPathFromIDListA(item.get(), path)) {
+            path[0] = 0;
+            vb::because(ERROR_PATH_NOT_FOUND);  // a choice that is no folder of the file system
+        }
         return vb::result(zl::trimSpaces(path));
     });
 }

@@ -9,7 +9,7 @@ using zl::grid::ListViewCell;
 using zl::grid::ListViewDef;
 
 ZL_EXPORT LongPtr __stdcall ZLCREATELISTVIEW(ListViewDef* def) {
-    return vb::guard<LongPtr>(0, [&]() -> LongPtr { return def ? zl::grid::createGrid(*def) : 0; });
+    return vb::guard<LongPtr>(0, [&]() -> LongPtr { return def ? zl::grid::createGrid(*def) : vb::refused(LongPtr{0}); });
 }
 
 ZL_EXPORT void __stdcall ZLCLEARLISTVIEW(LongPtr hGrid, vb::Byte mode) {
@@ -19,24 +19,28 @@ ZL_EXPORT void __stdcall ZLCLEARLISTVIEW(LongPtr hGrid, vb::Byte mode) {
 ZL_EXPORT void __stdcall ZLSETLISTVIEWCELL(ListViewCell* cell, Long row, Long col) {
     vb::guard([&] {
         if (cell) zl::grid::setCell(*cell, row, col);
+        else vb::refused();
     });
 }
 
 ZL_EXPORT void __stdcall ZLSETLISTVIEWROW(ListViewCell* cell, Long row) {
     vb::guard([&] {
         if (cell) zl::grid::setRow(*cell, row);
+        else vb::refused();
     });
 }
 
 ZL_EXPORT void __stdcall ZLSETLISTVIEWCOLUMN(ListViewCell* cell, Long col) {
     vb::guard([&] {
         if (cell) zl::grid::setColumn(*cell, col);
+        else vb::refused();
     });
 }
 
 ZL_EXPORT void __stdcall ZLGETLISTVIEWCELL(ListViewCell* cell, Long* row, Long* col) {
     vb::guard([&] {
         if (cell && row && col) zl::grid::getCell(*cell, *row, *col);
+        else vb::refused();
     });
 }
 
@@ -51,6 +55,7 @@ ZL_EXPORT void __stdcall ZLEDITLISTVIEWCELL(LongPtr hGrid, Long row, Long col, L
 ZL_EXPORT void __stdcall ZLGETLISTVIEWACTION(ListViewAction* action) {
     vb::guard([&] {
         if (action) *action = zl::grid::lastAction();
+        else vb::refused();
     });
 }
 

@@ -15,6 +15,7 @@
 #include "frame/owned_win.hpp"
 #include "frame/trim.hpp"
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/progress.hpp"
 #include "ui/progressbar_win.hpp"
 #include "ui/units_win.hpp"
@@ -166,7 +167,7 @@ struct StyleRow {
     std::uint32_t style, exStyle;
     bool titled;
 };
-constexpr StyleRow kStyles[8] = {
+constexpr StyleRow kStyles[zl::zlBarCaptioned + 1] = {
     {WS_POPUP, 0, false},
     {WS_POPUP | WS_DLGFRAME, 0, false},
     {WS_POPUP, WS_EX_CLIENTEDGE, false},
@@ -178,7 +179,7 @@ constexpr StyleRow kStyles[8] = {
 };
 
 LongPtr makeBar(LongPtr hParent, Long left, Long top, Long width, Long height, Long style, std::string_view title) {
-    if (style < 0 || style > 7) return 0;
+    if (style < zl::zlBarPopup || style > zl::zlBarCaptioned) return vb::refused(LongPtr{0});
     HWND owner = hParent ? vb::window(hParent) : GetDesktopWindow();
     zl::units::DialogSpec form;
     form.style = kStyles[style].style;
@@ -191,6 +192,7 @@ LongPtr makeBar(LongPtr hParent, Long left, Long top, Long width, Long height, L
     form.pointSize = 8;
     form.face = u"MS Sans Serif";
     HWND bar = zl::units::createDialog(form, owner, barProc, 0);
+    if (!bar) vb::becauseLast();
     vb::fpuReset();
     if (!bar) return 0;
     table[bar] = Bar();  // a window handle used again starts afresh
@@ -217,9 +219,9 @@ struct CopyRequest {
 DWORD WINAPI copyThread(LPVOID arg) {
     std::unique_ptr<CopyRequest> job(static_cast<CopyRequest*>(arg));
     CoInitialize(nullptr);
-    zl::userAction() = 0;
+    zl::userAction() = zl::zlCopyRunning;
     zl::winCall([&] { return CopyFileA(job->source.c_str(), job->target.c_str(), FALSE); });
-    zl::userAction() = 1;
+    zl::userAction() = zl::zlCopyEnded;
     CoUninitialize();
     return 0;
 }
@@ -234,7 +236,7 @@ ZL_EXPORT LongPtr __stdcall ZLSETPROGRESSBAR(LongPtr hParent, Long left, Long to
 ZL_EXPORT void __stdcall ZLPROGRESSBAR(LongPtr hBar, Long foreColor, Long backColor, Long percent, Long mode) {
     vb::guard([&] {
         Bar* b = findBar(vb::window(hBar));
-        if (!b) return;
+        if (!b) return vb::refused();  // not one of the library's bars
         b->ForeColor = foreColor;
         b->BackColor = backColor;
         b->Percent = percent;
@@ -246,6 +248,7 @@ ZL_EXPORT void __stdcall ZLPROGRESSBAR(LongPtr hBar, Long foreColor, Long backCo
 
 ZL_EXPORT void __stdcall ZLMOVEPROGRESSBAR(LongPtr hBar, Long x, Long y) {
     vb::guard([&] {
+        if (!IsWindow(vb::window(hBar))) vb::because(ERROR_INVALID_WINDOW_HANDLE);
         zl::progress::moveWindow(vb::window(hBar), x, y);
     });
 }
@@ -261,7 +264,7 @@ ZL_EXPORT void __stdcall ZLDELPROGRESSBAR(LongPtr hBar) {
         HWND bar = vb::window(hBar);
         if (!isBarWindow(bar)) {
             removeBar(bar);
-            return;
+            return vb::refused();
         }
         deleteBar(bar);
     });
@@ -290,7 +293,7 @@ bool copyShowing(const ProgressDef& def, zl::NumberedFile& in, zl::NumberedFile&
     for (std::int64_t copied = 0; copied < n;) {
         const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(kChunk, n - copied));
         const std::int64_t got = in.read(chunk.data(), want);
-        if (got != want) return false;
+        if (got != want) return got < 0 ? false : vb::because(ERROR_HANDLE_EOF, false);  // shorter than it was
         for (const Long percent : zl::progress::blockPercents(copied, got, n)) {
             // Drawing the same percent again shows nothing new.
             if (percent != work.Percent || firstBlock) {
@@ -315,11 +318,11 @@ void copyWithBar(const ProgressDef& def, const std::string& src, const std::stri
     // A target that cannot be opened for writing ends the call before any bar or
     // byte: no name, a folder, or a read-only file (Windows refuses to replace
     // one; so do we, wherever we run).
-    if (dst.empty()) return;
+    if (dst.empty()) return vb::because(ERROR_PATH_NOT_FOUND);
     DWORD targetAttributes = GetFileAttributesA(dst.c_str());
     if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
         (targetAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return;
+        return vb::because(ERROR_ACCESS_DENIED);
     zl::Replacement out(dst);
     if (!out.create()) return;
     std::uint64_t size = 0;
@@ -333,7 +336,10 @@ void copyWithBar(const ProgressDef& def, const std::string& src, const std::stri
 
 ZL_EXPORT Long __stdcall ZLCOPYFILEPROGRESSBAR(ProgressDef* bar, const char* source, const char* target, const char* title) {
     return vb::guard<Long>(0, [&] {
-        if (bar) copyWithBar(*bar, std::string(vb::byval(source)), std::string(vb::byval(target)), trimmed(vb::byval(title)));
+        if (bar)
+            copyWithBar(*bar, std::string(vb::byval(source)), std::string(vb::byval(target)), trimmed(vb::byval(title)));
+        else
+            vb::refused();
         return Long{0};
     });
 }
@@ -343,9 +349,9 @@ ZL_EXPORT LongPtr __stdcall ZLFILECOPYASYNC(const char* target, const char* sour
         auto job = std::make_unique<CopyRequest>(CopyRequest{trimmed(vb::byval(target)), trimmed(vb::byval(source))});
         // Cleared before the thread exists, so a poll right after this call never
         // sees the end of an earlier copy.
-        zl::userAction() = 0;
+        zl::userAction() = zl::zlCopyRunning;
         auto r = zl::winCall([&] { return CreateThread(nullptr, 0, copyThread, job.get(), 0, nullptr); });
-        if (!r.value) return 0;
+        if (!r.value) return vb::because(r.cause(), LongPtr{0});
         job.release();
         return vb::longPtr(r.value);
     });

@@ -10,6 +10,7 @@
 #include "frame/calllayer.hpp"
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/gradient.hpp"
 #include "ui/progressbar_win.hpp"
 
@@ -37,7 +38,31 @@ DWORD WINAPI messageBoxThread(LPVOID arg) {
 }
 
 // The progress bars' mover: the same operation.
-void moveWindow(LongPtr window, Long x, Long y) { zl::progress::moveWindow(vb::window(window), x, y); }
+void moveWindow(LongPtr window, Long x, Long y) {
+    if (!IsWindow(vb::window(window))) vb::because(ERROR_INVALID_WINDOW_HANDLE);
+    zl::progress::moveWindow(vb::window(window), x, y);
+}
+
+// A window given a new parent; both must be windows.
+void reparent(LongPtr child, LongPtr parent) {
+    if (!IsWindow(vb::window(child)) || (parent && !IsWindow(vb::window(parent))))
+        return vb::because(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(0);
+    if (!SetParent(vb::window(child), vb::window(parent)) && GetLastError()) vb::becauseLast();
+}
+
+// What a refused display change means in Windows' numbers.
+DWORD displayCause(LONG result) {
+    switch (result) {
+        case DISP_CHANGE_SUCCESSFUL: return 0;
+        case DISP_CHANGE_RESTART: return ERROR_SUCCESS_REBOOT_REQUIRED;
+        case DISP_CHANGE_NOTUPDATED: return ERROR_REGISTRY_IO_FAILED;
+        case DISP_CHANGE_BADMODE:
+        case DISP_CHANGE_BADFLAGS:
+        case DISP_CHANGE_BADPARAM: return ERROR_INVALID_PARAMETER;
+        default: return ERROR_GEN_FAILURE;
+    }
+}
 
 }  // namespace
 
@@ -49,7 +74,7 @@ ZL_EXPORT LongPtr __stdcall ZLMSGBOX(BSTR* text, Long style, BSTR* title) {
             static_cast<UINT>(style)});
         zl::userAction() = -1;
         auto r = zl::winCall([&] { return CreateThread(nullptr, 0, messageBoxThread, box.get(), 0, nullptr); });
-        if (!r.value) return 0;
+        if (!r.value) return vb::because(r.cause(), LongPtr{0});
         box.release();  // the thread owns it now
         return vb::longPtr(r.value);
     });
@@ -69,7 +94,7 @@ ZL_EXPORT LongPtr __stdcall ZLGETVBADIALOG() {
 
 ZL_EXPORT Long __stdcall ZLSCREENCHANGE(Integer width, Integer height) {
     return vb::guard<Long>(0, [&]() -> Long {
-        if (width % 8 != 0 || height % 8 != 0) return 0;
+        if (width % 8 != 0 || height % 8 != 0) return vb::refused(0);
         DEVMODEA mode{};
         mode.dmSize = sizeof mode;
         EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
@@ -77,6 +102,7 @@ ZL_EXPORT Long __stdcall ZLSCREENCHANGE(Integer width, Integer height) {
         mode.dmPelsWidth = static_cast<DWORD>(width);
         mode.dmPelsHeight = static_cast<DWORD>(height);
         Long result = ChangeDisplaySettingsA(&mode, CDS_UPDATEREGISTRY);
+        vb::because(displayCause(result));
         vb::fpuReset();
         return result;
     });
@@ -90,7 +116,7 @@ ZL_EXPORT void __stdcall ZLMOVEWINDOW(LongPtr window, Long x, Long y) {
 
 ZL_EXPORT void __stdcall ZLMAKEMDICLIENT(LongPtr child, LongPtr parent) {
     vb::guard([&] {
-        SetParent(vb::window(child), vb::window(parent));
+        reparent(child, parent);
         SetWindowLongA(vb::window(child), GWL_EXSTYLE, WS_EX_MDICHILD | WS_EX_WINDOWEDGE);
         vb::fpuReset();
     });
@@ -98,7 +124,7 @@ ZL_EXPORT void __stdcall ZLMAKEMDICLIENT(LongPtr child, LongPtr parent) {
 
 ZL_EXPORT void __stdcall ZLMAKECHILD(LongPtr child, LongPtr parent, Long x, Long y) {
     vb::guard([&] {
-        SetParent(vb::window(child), vb::window(parent));
+        reparent(child, parent);
         moveWindow(child, x, y);
     });
 }
@@ -107,12 +133,12 @@ ZL_EXPORT void __stdcall ZLGRADIENT(LongPtr target, Long color1, Long color2, Lo
                                    Long direction, Long mode) {
     vb::guard([&] {
         HDC dc = nullptr;
-        if (mode == 0) dc = GetDC(vb::window(target));
-        else if (mode == 1) dc = vb::deviceContext(target);
-        if (!dc) return;
+        if (mode == zl::zlGradientWindow) dc = GetDC(vb::window(target));
+        else if (mode == zl::zlGradientDC) dc = vb::deviceContext(target);
+        if (!dc) return mode == zl::zlGradientWindow && target ? vb::because(ERROR_INVALID_WINDOW_HANDLE) : vb::refused();
         // A window's DC goes back however the painting ends; a caller's DC stays theirs.
         const auto done = zl::onExit([&] {
-            if (mode == 0) ReleaseDC(vb::window(target), dc);
+            if (mode == zl::zlGradientWindow) ReleaseDC(vb::window(target), dc);
             vb::fpuReset();
         });
         const int depth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
@@ -127,6 +153,6 @@ ZL_EXPORT void __stdcall ZLGRADIENT(LongPtr target, Long color1, Long color2, Lo
 ZL_EXPORT BSTR __stdcall ZLOWNERFROMHANDLE(Integer handle) {
     return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
         auto entry = zl::handles::find(handle);
-        return entry ? vb::result(entry->name) : nullptr;
+        return entry ? vb::result(entry->name) : vb::refused<BSTR>(nullptr);  // no such number open
     });
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/gridevents_win.hpp"
 #include "ui/gridlayout.hpp"
 #include "ui/gridrecords_win.hpp"
@@ -30,14 +31,14 @@ struct BorderStyle {
 // window gets its caption from Windows).
 std::optional<BorderStyle> borderStyle(std::int32_t border) {
     switch (border) {
-        case 1: return BorderStyle{WS_POPUP, 0, false};
-        case 2: return BorderStyle{WS_POPUP | WS_BORDER, 0, false};
-        case 3: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_WINDOWEDGE, false};
-        case 4: return BorderStyle{WS_POPUP, WS_EX_CLIENTEDGE, false};
-        case 5: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_CLIENTEDGE, false};
-        case 6: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_STATICEDGE, false};
-        case 7: return BorderStyle{WS_OVERLAPPED, 0, true};
-        case 8: return BorderStyle{WS_OVERLAPPEDWINDOW, 0, true};
+        case zlGridPopup: return BorderStyle{WS_POPUP, 0, false};
+        case zlGridThinBorder: return BorderStyle{WS_POPUP | WS_BORDER, 0, false};
+        case zlGridDialogFrame: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_WINDOWEDGE, false};
+        case zlGridSunken: return BorderStyle{WS_POPUP, WS_EX_CLIENTEDGE, false};
+        case zlGridFrameSunken: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_CLIENTEDGE, false};
+        case zlGridFrameStatic: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_STATICEDGE, false};
+        case zlGridTitled: return BorderStyle{WS_OVERLAPPED, 0, true};
+        case zlGridWindow: return BorderStyle{WS_OVERLAPPEDWINDOW, 0, true};
         default: return std::nullopt;
     }
 }
@@ -84,7 +85,7 @@ Handle createGrid(const ListViewDef& def) {
     setField(g.ColWidths, std::string(trimSpaces(field(g.ColWidths))));
     setField(g.ColLines, std::string(trimSpaces(field(g.ColLines))));
     auto border = borderStyle(g.Border);
-    if (!border) return 0;
+    if (!border) return vb::refused(Handle{0});
     DWORD vs = g.VScrollBar != 0 ? WS_VSCROLL : 0;
     HWND owner = g.hParent != 0 ? vb::window(g.hParent) : GetDesktopWindow();
     if (g.hParent == 0) g.hParent = vb::longPtr(owner);
@@ -104,7 +105,7 @@ Handle createGrid(const ListViewDef& def) {
     form.pointSize = static_cast<std::uint16_t>(g.FontSize & 0xFF);
     form.face = units::widen(face.substr(0, 31));
     HWND h = units::createDialog(form, owner, gridProc, 0);
-    if (!h) return 0;
+    if (!h) return vb::becauseLast(Handle{0});
     Handle hGrid = vb::longPtr(h);
     g.hGrid = hGrid;
 
@@ -120,7 +121,7 @@ Handle createGrid(const ListViewDef& def) {
         if (windowCount(rows, g.Cols, g.VLines != 0, g.HLines != 0) > kMaxWindows) {
             DestroyWindow(h);
             vb::fpuReset();
-            return 0;
+            return vb::refused(Handle{0});  // more cells than a grid can hold
         }
         std::vector<Span> spans = columnSpans(g.Cols, field(g.ColWidths), g.Width, size.width);
         auto& cells = tables().cells;
@@ -175,20 +176,20 @@ Handle createGrid(const ListViewDef& def) {
 
 void clearGrid(Handle hGrid, std::uint8_t mode) {
     ListViewDef* g = tables().findGrid(hGrid);
-    if (!g || mode < 1 || mode > 3) return;
+    if (!g || mode < zlClearTexts || mode > zlClearColors) return vb::refused();
     HWND grid = vb::window(hGrid);
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid) continue;
         HWND w = item(grid, c.CtlId);
-        if (mode != 3) SetWindowTextA(w, "");
-        if (mode != 1) setColours(w, grid, c.CtlId, g->ForeColor, g->BackColor, true);
+        if (mode != zlClearColors) SetWindowTextA(w, "");
+        if (mode != zlClearTexts) setColours(w, grid, c.CtlId, g->ForeColor, g->BackColor, true);
     }
 }
 
 void setCell(const ListViewCell& cell, std::int32_t row, std::int32_t col) {
     auto& t = tables();
     std::size_t pos = t.findCell(cell.hGrid, row, col);
-    if (!pos) return;
+    if (!pos) return vb::refused();  // no such grid, or no such cell in it
     DWORD style = cellStyle(cell.Align, cell.Style);
     mergeCell(t.cellAt(pos), cell);
     ListViewCell stored = t.cellAt(pos);
@@ -209,6 +210,7 @@ void setRow(const ListViewCell& cell, std::int32_t row) {
     std::vector<std::int32_t> cols;
     for (const ListViewCell& c : tables().cells)
         if (c.hGrid == cell.hGrid && c.Row == row) cols.push_back(c.Col);
+    if (cols.empty()) vb::refused();
     for (std::int32_t col : cols) setCell(cell, row, col);
 }
 
@@ -216,12 +218,15 @@ void setColumn(const ListViewCell& cell, std::int32_t col) {
     std::vector<std::int32_t> rows;
     for (const ListViewCell& c : tables().cells)
         if (c.hGrid == cell.hGrid && c.Col == col) rows.push_back(c.Row);
+    if (rows.empty()) vb::refused();
     for (std::int32_t row : rows) setCell(cell, row, col);
 }
 
 void getCell(ListViewCell& cell, std::int32_t row, std::int32_t col) {
+    vb::refused();  // until the cell is found
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != cell.hGrid || c.Row != row || c.Col != col) continue;
+        vb::because(0);
         cell.CtlId = c.CtlId;
         cell.Col = c.Col;
         cell.Row = c.Row;
@@ -240,7 +245,7 @@ void getCell(ListViewCell& cell, std::int32_t row, std::int32_t col) {
 void deleteGrid(Handle hGrid) {
     // Only a grid is ever destroyed: a handle that names none leaves windows and tables alone.
     ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) return;
+    if (!g) return vb::refused();
     const std::int32_t slot = g->RsSlot;
     HWND h = vb::window(hGrid);
     if (HWND owner = GetWindow(h, GW_OWNER)) EnableWindow(owner, TRUE);
@@ -257,7 +262,7 @@ void deleteGrid(Handle hGrid) {
 void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t useWindowText) {
     auto& t = tables();
     std::size_t pos = t.findCell(hGrid, row, col);
-    if (!pos) return;
+    if (!pos) return vb::refused();
     auto& s = state();
     // One editor at a time: an open one is dropped, uncommitted, for the new one.
     closeEditor();
@@ -276,9 +281,10 @@ void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t use
     // thin border tells the editor from the cells around it.
     HWND edit = makeChild("EDIT", grid, id, stored.c_str(), units::toPixels(grid, c.X - 2, c.Y - 1, c.Width, height),
                           WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER);
+    if (!edit) vb::becauseLast();
     if (edit) SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     s.editor = edit;
-    setAction(hGrid, 18, 0);
+    setAction(hGrid, zlGridEditStart, 0);
     if (edit && useWindowText != 0) SetWindowTextA(edit, current.c_str());
     if (edit) SetFocus(edit);
     vb::fpuReset();

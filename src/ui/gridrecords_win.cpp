@@ -13,6 +13,7 @@
 
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/grid_win.hpp"
 #include "ui/gridevents_win.hpp"
 #include "ui/gridfields.hpp"
@@ -285,13 +286,14 @@ void ARRAYREFILL(const ListViewDef& g, std::int32_t top) {
 }
 
 void loadRecordset(VARIANT* recordset, Handle hGrid) {
-    if (!tables().findGrid(hGrid)) return;
+    if (!tables().findGrid(hGrid)) return vb::refused();
     ComPtr<IDispatch> source = dispatchOf(recordset);
-    if (!source) return;  // not an object: nothing to load
+    if (!source) return vb::refused();  // not an object: nothing to load
     workingHolder() = std::move(source);
     Variant cloned;
-    call(working(), L"CLONE", DISPATCH_METHOD, nullptr, 0, cloned.reset());
+    const HRESULT cloning = call(working(), L"CLONE", DISPATCH_METHOD, nullptr, 0, cloned.reset());
     ComPtr<IDispatch> clone = dispatchOf(cloned.get());
+    if (!clone) vb::because(FAILED(cloning) ? static_cast<DWORD>(cloning) : ERROR_INVALID_PARAMETER);  // no recordset
 
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
@@ -311,19 +313,19 @@ void loadRecordset(VARIANT* recordset, Handle hGrid) {
     call(working(), L"MOVEFIRST", DISPATCH_METHOD, nullptr, 0, nullptr);
     if (Slot* kept = slotOf(slot)) kept->records = std::max(n, 0);
     if ((g = tables().findGrid(hGrid))) g->TotalRows = n;
-    setAction(hGrid, 17, n);
+    setAction(hGrid, zlGridLoaded, n);
     fillFromRecords(hGrid, 0, std::max(n, 0));
 }
 
 void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
-    if (!g) return;
+    if (!g) return vb::refused();
     SAFEARRAY* sa = vb::descriptor(arr);
     g->ArrRef = vb::longPtr(sa);
     g->ArrLastCol = lastCol;
     g->ArrLastRow = lastRow;
     g->TotalRows = lastRow;
-    setAction(hGrid, 17, lastRow);
+    setAction(hGrid, zlGridLoaded, lastRow);
     writeArray(*g, sa, 0, false);
 }
 

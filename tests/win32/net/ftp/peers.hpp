@@ -58,6 +58,18 @@ inline std::vector<std::string> commands() {
     return out;
 }
 
+// A reply search may stop before the last line of a reply ("250-almost" of
+// "250-almost", "250 Okay"), so QUIT can be answered from what is left and the
+// client gone before the server has logged it. The next scenario must not see
+// that late QUIT: wait until it is in.
+inline void awaitQuitLogged() {
+    for (int i = 0; i < 300; ++i) {
+        auto got = commands();
+        if (!got.empty() && got.back() == "QUIT") return;
+        Sleep(10);
+    }
+}
+
 // Bytes of a given size: pseudo-random, or (for TYPE A) without CR and LF.
 inline std::string pattern(size_t size, bool noLineEnds = false) {
     std::string s(size, '\0');
@@ -70,11 +82,13 @@ inline std::string pattern(size_t size, bool noLineEnds = false) {
     return s;
 }
 
-// A folder of its own for one test, under the test program's folder.
+// A folder of its own for one test, under the test program's folder; one per
+// code-page run, which runs beside the others.
 inline std::string localDir(const std::string& name) {
     char cwd[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, cwd);
-    std::string dir = std::string(cwd) + "\\ftp-local-" + name;
+    const char* cp = std::getenv("ZORLIT_CODEPAGE");
+    std::string dir = std::string(cwd) + "\\ftp-local-" + (cp && *cp ? "cp" + std::string(cp) + "-" : "") + name;
     CreateDirectoryA(dir.c_str(), nullptr);
     return dir;
 }
