@@ -112,7 +112,7 @@ int openUnder(int handle, Kind kind, int timeoutMs, Steps&& steps) {
     c->timeoutMs = timeoutMs;
     if (!error) error = steps(*c);
     if (error) {
-        WSACleanup();
+        cleanUp();
         if (refused != kInUse) abandon(handle);
         return note(error);
     }
@@ -336,7 +336,7 @@ bool NETCLOSE(int handle, CloseKind kind) {
         c->tls->close(wire);
     }
     closesocket(c->socket);
-    WSACleanup();
+    cleanUp();
     return true;
 }
 
@@ -355,7 +355,7 @@ std::uint32_t NETRESOLVE(std::string_view host, int n) {
         }
     }
     if (n < 1 || (h && a == 0)) vb::refused();  // no n-th address
-    WSACleanup();
+    cleanUp();
     return a;
 }
 
@@ -370,7 +370,7 @@ std::string NETHOSTNAME(std::uint32_t address) {
     } else {
         vb::because(WSAGetLastError() ? WSAGetLastError() : WSAHOST_NOT_FOUND);
     }
-    WSACleanup();
+    cleanUp();
     return name;
 }
 

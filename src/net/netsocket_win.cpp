@@ -35,7 +35,12 @@ int socketError() {
     return e == WSAEINPROGRESS ? kInProgress : kSocketFailed;
 }
 
+namespace {
+std::mutex winsockCount;
+}
+
 bool startUp() {
+    std::lock_guard<std::mutex> g(winsockCount);
     WSADATA data;
     if (int e = WSAStartup(MAKEWORD(2, 0), &data)) return vb::because(e, false);
     if (LOBYTE(data.wVersion) != 2) {
@@ -43,6 +48,11 @@ bool startUp() {
         return false;
     }
     return true;
+}
+
+void cleanUp() {
+    std::lock_guard<std::mutex> g(winsockCount);
+    WSACleanup();
 }
 
 void abandon(int handle) {

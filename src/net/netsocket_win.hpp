@@ -43,8 +43,12 @@ struct Connection {
 int note(int error);
 // The layer's number for the socket call that just failed.
 int socketError();
-// WSAStartup for version 2; each true is matched by one WSACleanup.
+// WSAStartup for version 2; each true is matched by one cleanUp. Both take
+// one lock of the library: Winsock's start-up count is not safe against calls
+// made at the same moment on several threads (under Wine a lost count lets a
+// clean-up close every socket another thread still holds).
 bool startUp();
+void cleanUp();
 
 // Frees a number reserved for an open that did not happen; a number that is
 // really open stays as it is.

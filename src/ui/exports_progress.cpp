@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/numberedfile_win.hpp"
@@ -61,27 +62,17 @@ struct Bar {
     } shown;
 };
 
-// Used from index 1; the counter only grows.
-std::vector<Bar> table(1);
-Long counter = 0;
+// The bars that exist, by window: a bar's record goes with its window, so a
+// program that makes a bar per copy all day keeps a table of the bars it has.
+std::unordered_map<HWND, Bar> table;
 
 Bar* findBar(HWND w) {
     if (!w) return nullptr;
-    for (size_t i = 1; i < table.size(); ++i)
-        if (table[i].hBar == w) return &table[i];
-    return nullptr;
+    auto it = table.find(w);
+    return it == table.end() ? nullptr : &it->second;
 }
 
-// Removes the first record of the window: the ones above move down, the last
-// place becomes empty, the table keeps its size.
-void removeBar(HWND w) {
-    for (size_t i = 1; i < table.size(); ++i) {
-        if (table[i].hBar != w) continue;
-        for (size_t j = i; j + 1 < table.size(); ++j) table[j] = table[j + 1];
-        table.back() = Bar{};
-        return;
-    }
-}
+void removeBar(HWND w) { table.erase(w); }
 
 // The bar's client area, which is what the user sees of it and where it is
 // painted: in its dialog units, and in pixels.
@@ -188,8 +179,6 @@ constexpr StyleRow kStyles[zl::zlBarCaptioned + 1] = {
 };
 
 LongPtr makeBar(LongPtr hParent, Long left, Long top, Long width, Long height, Long style, std::string_view title) {
-    ++counter;
-    table.resize(static_cast<size_t>(counter) + 1);
     if (style < zl::zlBarPopup || style > zl::zlBarCaptioned) return vb::refused(LongPtr{0});
     HWND owner = hParent ? vb::window(hParent) : GetDesktopWindow();
     zl::units::DialogSpec form;
@@ -206,7 +195,8 @@ LongPtr makeBar(LongPtr hParent, Long left, Long top, Long width, Long height, L
     if (!bar) vb::becauseLast();
     vb::fpuReset();
     if (!bar) return 0;
-    table[static_cast<size_t>(counter)].hBar = bar;
+    table[bar] = Bar();  // a window handle used again starts afresh
+    table[bar].hBar = bar;
     ShowWindow(bar, SW_SHOWNOACTIVATE);
     UpdateWindow(bar);
     return vb::longPtr(bar);

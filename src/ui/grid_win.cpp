@@ -14,6 +14,7 @@
 #include "ui/codes.hpp"
 #include "ui/gridevents_win.hpp"
 #include "ui/gridlayout.hpp"
+#include "ui/gridrecords_win.hpp"
 #include "ui/gridwindows_win.hpp"
 #include "ui/units_win.hpp"
 
@@ -243,12 +244,15 @@ void getCell(ListViewCell& cell, std::int32_t row, std::int32_t col) {
 
 void deleteGrid(Handle hGrid) {
     // Only a grid is ever destroyed: a handle that names none leaves windows and tables alone.
-    if (!tables().findGrid(hGrid)) return vb::refused();
+    ListViewDef* g = tables().findGrid(hGrid);
+    if (!g) return vb::refused();
+    const std::int32_t slot = g->RsSlot;
     HWND h = vb::window(hGrid);
     if (HWND owner = GetWindow(h, GW_OWNER)) EnableWindow(owner, TRUE);
     auto& s = state();
     if (s.editor && GetParent(s.editor) == h) s.editor = nullptr;  // goes with the grid
     DestroyWindow(h);
+    releaseRecords(slot);
     tables().removeGrid(hGrid);
     s.selections.erase(hGrid);
     if (s.keyGrid == hGrid) s.keyGrid = 0;

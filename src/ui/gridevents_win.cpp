@@ -264,11 +264,11 @@ INT_PTR CALLBACK gridProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             auto& c = children().byWindow;
             auto it = c.find(reinterpret_cast<HWND>(lp));
             if (it == c.end()) return FALSE;
-            return answerColours(reinterpret_cast<HDC>(wp), it->second.fore, it->second.back);
+            return answerColours(h, reinterpret_cast<HDC>(wp), it->second.fore, it->second.back);
         }
         case WM_CTLCOLORDLG:
             if (!g) return FALSE;
-            return answerColours(reinterpret_cast<HDC>(wp), g->ForeColor, g->BackColor);
+            return answerColours(h, reinterpret_cast<HDC>(wp), g->ForeColor, g->BackColor);
         case WM_CLOSE:
             // The close box of style 8 closes the window (its records stay until
             // ZLDELLISTVIEW); left to the dialog manager it would arrive as a

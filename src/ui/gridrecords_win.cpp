@@ -248,6 +248,14 @@ void writeArray(const ListViewDef& g, SAFEARRAY* sa, std::int32_t top, bool redr
 
 bool slotExists(std::int32_t slot) { return slot > 0 && static_cast<std::size_t>(slot) <= slots().size(); }
 
+void releaseRecords(std::int32_t slot) {
+    Slot* s = slotOf(slot);
+    if (!s || !s->clone) return;
+    if (working() == s->clone.get()) workingHolder().reset();
+    s->clone.reset();
+    s->records = 0;
+}
+
 void RECORDSETREFILL(std::int32_t slot, std::int32_t top, Handle hGrid) {
     Slot* s = slotOf(slot);
     if (!s) return;
@@ -290,7 +298,7 @@ void loadRecordset(VARIANT* recordset, Handle hGrid) {
     ListViewDef* g = tables().findGrid(hGrid);
     if (!g) return;
     if (Slot* slot = slotOf(g->RsSlot)) {
-        slot->clone = clone;
+        slot->clone = clone;  // the clone of the previous load is let go
     } else {
         // 0 hands out a new slot; a negative one, or one never handed out, counts as 0.
         slots().push_back({clone, 0});

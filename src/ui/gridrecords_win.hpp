@@ -11,6 +11,10 @@ namespace zl::grid {
 // A recordset slot that was handed out.
 bool slotExists(std::int32_t slot);
 
+// Lets go of the recordset clone the slot holds (the slot itself stays handed
+// out), so that a deleted grid keeps no database open.
+void releaseRecords(std::int32_t slot);
+
 // The refill reads the recordset when the grid has one with rows, else the array.
 bool refillsFromRecords(const ListViewDef& g);
 // The index of the last data row of what the grid shows (-1 when none).

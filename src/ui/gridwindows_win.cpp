@@ -2,9 +2,11 @@
 // identifier to window), the brushes, and the cell and line windows.
 #include "ui/gridwindows_win.hpp"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
@@ -29,15 +31,40 @@ void remember(HWND grid, int id, HWND w, std::int32_t fore, std::int32_t back) {
     c.byId[Children::key(grid, id)] = w;
 }
 
-HBRUSH solidBrush(std::int32_t colour) {
-    static std::unordered_map<std::uint32_t, OwnedGdi<HBRUSH>> brushes;  // one per colour, kept while loaded
+// One brush per colour, shared by the grids that show it; the last grid that
+// goes takes its brushes with it, so a form that colours cells by value does
+// not run up the process's GDI objects.
+struct SharedBrush {
+    OwnedGdi<HBRUSH> brush;
+    std::vector<HWND> grids;
+};
+
+std::unordered_map<std::uint32_t, SharedBrush>& brushes() {
+    static std::unordered_map<std::uint32_t, SharedBrush> b;
+    return b;
+}
+
+HBRUSH solidBrush(HWND grid, std::int32_t colour) {
     std::uint32_t rgb = static_cast<std::uint32_t>(colour) & 0xFFFFFF;
-    auto it = brushes.find(rgb);
-    if (it != brushes.end()) return it->second.get();
-    OwnedGdi<HBRUSH> b(CreateSolidBrush(rgb));
-    HBRUSH h = b.get();
-    if (b) brushes.emplace(rgb, std::move(b));
-    return h;
+    auto& all = brushes();
+    auto it = all.find(rgb);
+    if (it == all.end()) {
+        OwnedGdi<HBRUSH> b(CreateSolidBrush(rgb));
+        if (!b) return nullptr;
+        it = all.emplace(rgb, SharedBrush{std::move(b), {}}).first;
+    }
+    auto& users = it->second.grids;
+    if (std::find(users.begin(), users.end(), grid) == users.end()) users.push_back(grid);
+    return it->second.brush.get();
+}
+
+// Called once the grid's children are gone, so none paints with these any more.
+void releaseBrushes(HWND grid) {
+    auto& all = brushes();
+    for (auto it = all.begin(); it != all.end();) {
+        std::erase(it->second.grids, grid);
+        it = it->second.grids.empty() ? all.erase(it) : std::next(it);
+    }
 }
 
 HWND lineWindow(HWND grid, int id, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -65,6 +92,7 @@ void forget(HWND w) {
 }
 
 void forgetGrid(HWND grid) {
+    releaseBrushes(grid);
     auto& c = children();
     std::erase_if(c.byWindow, [&](const auto& e) { return e.second.grid == grid; });
     std::erase_if(c.byId, [&](const auto& e) { return static_cast<std::uint32_t>(e.first >> 32) == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(grid)); });
@@ -95,7 +123,7 @@ void setColours(HWND w, HWND grid, int id, std::int32_t fore, std::int32_t back,
 
 // Text colour: negative = the system's. Background: -2 = transparent, other
 // negative = the system's.
-INT_PTR answerColours(HDC dc, std::int32_t fore, std::int32_t back) {
+INT_PTR answerColours(HWND grid, HDC dc, std::int32_t fore, std::int32_t back) {
     SetTextColor(dc, fore < 0 ? GetSysColor(COLOR_WINDOWTEXT) : static_cast<COLORREF>(fore & 0xFFFFFF));
     if (back == -2) {
         SetBkMode(dc, TRANSPARENT);
@@ -106,7 +134,7 @@ INT_PTR answerColours(HDC dc, std::int32_t fore, std::int32_t back) {
         return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
     }
     SetBkColor(dc, static_cast<COLORREF>(back & 0xFFFFFF));
-    return reinterpret_cast<INT_PTR>(solidBrush(back));
+    return reinterpret_cast<INT_PTR>(solidBrush(grid, back));
 }
 
 std::string windowText(HWND w) {

@@ -30,6 +30,7 @@ struct Children {
 
 Children& children();
 void forget(HWND w);
+// Once a grid window is gone: its children's records and the brushes only it used.
 void forgetGrid(HWND grid);
 
 // The child with this identifier, as GetDlgItem finds it.
@@ -38,8 +39,9 @@ HWND item(HWND grid, int id);
 // Records a child's colours (and the child, when new) and repaints it on request.
 void setColours(HWND w, HWND grid, int id, std::int32_t fore, std::int32_t back, bool redraw);
 
-// The answer to WM_CTLCOLORSTATIC / WM_CTLCOLORDLG for these colours.
-INT_PTR answerColours(HDC dc, std::int32_t fore, std::int32_t back);
+// The answer to WM_CTLCOLORSTATIC / WM_CTLCOLORDLG for these colours, painted
+// in `grid` (which holds the brush until it is destroyed).
+INT_PTR answerColours(HWND grid, HDC dc, std::int32_t fore, std::int32_t back);
 
 std::string windowText(HWND w);
 

@@ -33,6 +33,14 @@ foreach(CASE Greeting ContinuedReply Noise SilentFeat)
                        FIXTURES_REQUIRED ftp-endless-${CASE} ENVIRONMENT "ZORLIT_FTP_STATE=${CASE_STATE_WIN}")
 endforeach()
 
+# Socket calls on many threads run in a process of their own, where nothing
+# else holds Winsock started.
+add_test(NAME ${FAMILY_TEST}-storm
+         COMMAND ${FAMILY_TEST} --gtest_also_run_disabled_tests --gtest_filter=SocketStorm.*
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(${FAMILY_TEST}-storm PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED ftp-servers
+                     ENVIRONMENT "ZORLIT_FTP_STATE=${FTP_STATE_WIN}")
+
 # The FTP tests once more under each other code page, beside the rest. Each run
 # has servers and a state folder of its own: the scripted server's scenario and
 # the real servers' folders are per state folder.

@@ -24,6 +24,7 @@ struct Data {
     int records = 0;
     Log log;
     int pastEnd = 0;  // moves and reads past the last record (or before the first)
+    int recordsets = 0;  // recordset objects alive: the caller's and its clones
 };
 
 const wchar_t* const kNames[] = {L"CLONE", L"MOVELAST", L"MOVEFIRST", L"MOVENEXT", L"RECORDCOUNT",
@@ -118,7 +119,8 @@ private:
 
 class Recordset : public Dispatch {
 public:
-    using Dispatch::Dispatch;
+    Recordset(std::shared_ptr<Data> d, std::string tag) : Dispatch(std::move(d), std::move(tag)) { ++data_->recordsets; }
+    ~Recordset() override { --data_->recordsets; }
 
 protected:
     HRESULT answer(const std::string& name, DISPPARAMS* p, VARIANT* result) override {
@@ -473,4 +475,36 @@ TEST(GridLoad, ASlotNamedInTheDefinitionIsNotTaken) {
     rs->Release();
     del(b);
     del(a);
+}
+
+TEST(GridLoad, DeletingOrReloadingLetsGoOfTheClone) {
+    auto d = textData(2, 5);
+    auto* rs = new Recordset(d, "rs");
+    ASSERT_EQ(d->recordsets, 1);
+    for (int i = 0; i < 50; ++i) {
+        ListViewDef def = onForm(10, 10, 100, 40, 2, 1);
+        Handle h = create(def);
+        ASSERT_NE(h, 0);
+        load(rs, h);
+        EXPECT_EQ(d->recordsets, 2) << "the caller's and the grid's clone";
+        load(rs, h);  // the new clone replaces the old one
+        EXPECT_EQ(d->recordsets, 2) << "reload " << i;
+        EXPECT_EQ(cellText(h, 3), " n0-1");
+        del(h);
+        EXPECT_EQ(d->recordsets, 1) << "grid " << i << " deleted";
+    }
+    // A grid that keeps its clone scrolls on while another one is deleted.
+    ListViewDef keptDef = onForm(10, 10, 100, 24, 2, 1), goneDef = onForm(150, 10, 100, 24, 2, 1);
+    Handle kept = create(keptDef), gone = create(goneDef);
+    load(rs, kept);
+    load(rs, gone);
+    EXPECT_EQ(d->recordsets, 3);
+    del(gone);
+    EXPECT_EQ(d->recordsets, 2);
+    scroll(kept, SB_LINEDOWN);
+    scroll(kept, SB_ENDSCROLL);
+    EXPECT_EQ(cellText(kept, 1), " n0-1");
+    del(kept);
+    rs->Release();
+    EXPECT_EQ(d->recordsets, 0);
 }

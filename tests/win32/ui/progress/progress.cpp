@@ -370,3 +370,60 @@ TEST(ProgressBars, AsyncCopyReportsItsEndThroughUserAction) {
     CloseHandle(at(h2));
     for (auto& p : {src, dst, src2, dst2}) DeleteFileA(p.c_str());
 }
+
+namespace {
+
+// Bytes in use on every heap of the process (the C runtime's among them).
+long long heapBytesInUse() {
+    HANDLE heaps[256];
+    DWORD n = GetProcessHeaps(256, heaps);
+    long long used = 0;
+    for (DWORD i = 0; i < n && i < 256; ++i) {
+        if (!HeapLock(heaps[i])) continue;
+        PROCESS_HEAP_ENTRY e{};
+        while (HeapWalk(heaps[i], &e))
+            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += e.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return used;
+}
+
+}  // namespace
+
+// A program that makes a bar per copy all day: the bars it no longer has cost
+// nothing, and the bar it has still paints.
+TEST(ProgressBars, BarsMadeAndGoneLeaveNothingBehind) {
+    auto set = fn<SetBar>("ZLSETPROGRESSBAR");
+    auto paint = fn<Paint>("ZLPROGRESSBAR");
+    auto del = fn<void(LongPtr)>("ZLDELPROGRESSBAR");
+    auto copy = fn<int(ProgressDef*, const char*, const char*, const char*)>("ZLCOPYFILEPROGRESSBAR");
+    ProgressDef def{0, 10, 10, 150, 12, 2, 0, RGB(0, 128, 0), RGB(255, 255, 255)};
+    std::string src = tempPath("zl-many-src.bin"), dst = tempPath("zl-many-dst.bin");
+    writeFile(src, std::string(20000, 'm'));
+    VbString none;
+    auto cycle = [&](int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            LongPtr b = set(0, 20, 20, 100, 10, i % 5, none.ref());  // untitled: quick to make and end
+            paint(b, RGB(200, 0, 0), RGB(0, 0, 200), i % 101, i % 4);
+            del(b);
+            set(0, 20, 20, 100, 10, 9, none.ref());  // no such style: no bar
+            if (i % 4 == 0) copy(&def, src.c_str(), dst.c_str(), "");
+        }
+    };
+    cycle(100);  // the heaps' own bookkeeping settles
+    const long long before = heapBytesInUse();
+    cycle(800);
+    const long long grown = heapBytesInUse() - before;
+    // A record of 40 bytes or more kept per call that makes (or fails to make)
+    // a bar would be 1800 of them.
+    EXPECT_LT(grown, 1800 * 40 / 2) << "bytes still in use after the bars were gone";
+    LongPtr last = set(0, 20, 20, 200, 40, 0, none.ref());
+    ASSERT_TRUE(last);
+    pump();
+    paint(last, RGB(200, 0, 0), RGB(0, 0, 200), 50, 0);
+    EXPECT_EQ(pixelAt(W(last), 50, 20), RGB(200, 0, 0));
+    EXPECT_EQ(pixelAt(W(last), 150, 20), RGB(0, 0, 200));
+    del(last);
+    DeleteFileA(src.c_str());
+    DeleteFileA(dst.c_str());
+}
