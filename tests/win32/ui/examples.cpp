@@ -169,7 +169,10 @@ TEST(Example, ZLMAKECHILD) {
 }
 
 TEST(Example, ZLGRADIENT) {
-    UserForm form("UserForm1");
+    // Its pixels are read back from the screen: a corner of its own, above the
+    // windows that other test programs on the same display put at the usual place.
+    UserForm form("UserForm1", 940, 760);
+    SetWindowPos(form.w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     LongPtr w = form.active();
     ASSERT_EQ(wnd(w), form.w);
     const int32_t vbBlue = 0xFF0000, vbBlack = 0;
