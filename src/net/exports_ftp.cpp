@@ -24,11 +24,6 @@ R outcome(R result, bool failed) {
     return result;
 }
 
-bool replyOk() {
-    const Long code = lastReply().code;
-    return code >= 200 && code < 300;
-}
-
 }  // namespace
 
 ZL_EXPORT Long __stdcall ZLFTPCONNECT(const char* host, const char* user, const char* password) {
@@ -87,9 +82,11 @@ enum class Pick { Folders, FolderLines, Files, FileLines };
 
 // The shared procedure of the four lists: entries numbered from 0 go to the
 // elements of the same subscript where these exist; all entries are counted.
-Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
+// `failed` tells a listing that did not come whole from an empty one.
+Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick, bool& failed) {
     const vb::ArrayView view = vb::stringArray(list);
     const Listing listing = FTPLIST(handle, trimSpaces(vb::byval(host)));
+    failed = !listing.completed;
     if (listing.tooLong) return -1;  // nothing is written from a listing cut short
     const std::vector<std::string>& lines = listing.lines;
     std::vector<std::string> written;
@@ -134,29 +131,33 @@ Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
 
 ZL_EXPORT Long __stdcall ZLFTPFOLDERLIST(Long handle, const char* host, SAFEARRAY** list) {
     return vb::guard<Long>(-1, [&] { 
-        const Long n = fillList(handle, host, list, Pick::Folders);
-        return outcome(n, n == -1 && !replyOk());  // an empty listing is an answer
+        bool failed = false;
+        const Long n = fillList(handle, host, list, Pick::Folders, failed);
+        return outcome(n, failed);  // an empty listing is an answer
      });
 }
 
 ZL_EXPORT Long __stdcall ZLFTPFOLDERLISTEX(Long handle, const char* host, SAFEARRAY** list) {
     return vb::guard<Long>(-1, [&] { 
-        const Long n = fillList(handle, host, list, Pick::FolderLines);
-        return outcome(n, n == -1 && !replyOk());  // an empty listing is an answer
+        bool failed = false;
+        const Long n = fillList(handle, host, list, Pick::FolderLines, failed);
+        return outcome(n, failed);  // an empty listing is an answer
      });
 }
 
 ZL_EXPORT Long __stdcall ZLFTPFILELIST(Long handle, const char* host, SAFEARRAY** list) {
     return vb::guard<Long>(-1, [&] { 
-        const Long n = fillList(handle, host, list, Pick::Files);
-        return outcome(n, n == -1 && !replyOk());  // an empty listing is an answer
+        bool failed = false;
+        const Long n = fillList(handle, host, list, Pick::Files, failed);
+        return outcome(n, failed);  // an empty listing is an answer
      });
 }
 
 ZL_EXPORT Long __stdcall ZLFTPFILELISTEX(Long handle, const char* host, SAFEARRAY** list) {
     return vb::guard<Long>(-1, [&] { 
-        const Long n = fillList(handle, host, list, Pick::FileLines);
-        return outcome(n, n == -1 && !replyOk());  // an empty listing is an answer
+        bool failed = false;
+        const Long n = fillList(handle, host, list, Pick::FileLines, failed);
+        return outcome(n, failed);  // an empty listing is an answer
      });
 }
 

@@ -34,6 +34,7 @@ int FTPPASSIVE(int handle, std::string_view host);
 struct Listing {
     std::vector<std::string> lines;
     bool tooLong = false;
+    bool completed = false;  // the server's completion reply came and was a success
 };
 Listing FTPLIST(int handle, std::string_view host);
 int FTPWALKPATH(int handle, std::string_view path);
