@@ -3,6 +3,7 @@
 // argument, 0 after a call that did what was asked.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -139,4 +140,36 @@ TEST(LastError, WindowHelpers) {
     DestroyWindow(mdi);
     DestroyWindow(child);
     DestroyWindow(parent);
+}
+
+// Wine has no printer here: the printer dialogs show and are cancelled; the page
+// setup dialog cannot start without a default printer and says so.
+TEST(LastError, PrinterDialogsWithoutAPrinter) {
+    auto printer = fn<int(int*, LongPtr*, short*, short*, short*, short, short)>("ZLGETPRINTERDLG");
+    auto printerSetup = fn<void()>("ZLGETPRINTERSETUPDLG");
+    auto pageSetup = fn<void()>("ZLGETPAGESETUPDLG");
+    int flags = 0;
+    LongPtr dc = 0;
+    short copies = 1, from = 1, to = 1;
+    // Whatever box shows is closed with Cancel (or OK, the only button of a note).
+    auto closeAny = [](auto call) {
+        std::atomic<bool> done{false};
+        std::thread driver([&] {
+            while (!done) {
+                HWND box = nullptr;
+                EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
+                if (box) PostMessageA(box, WM_COMMAND, GetDlgItem(box, IDCANCEL) ? IDCANCEL : IDOK, 0);
+                Sleep(50);
+            }
+        });
+        const DWORD e = lastErrorOf(call);
+        done = true;
+        driver.join();
+        return e;
+    };
+    expectCauses({
+        {"ZLGETPRINTERDLG", [&] { return closeAny([&] { EXPECT_EQ(printer(&flags, &dc, &copies, &from, &to, 1, 9), 0); }); }, ERROR_CANCELLED},
+        {"ZLGETPRINTERSETUPDLG", [&] { return closeAny([&] { printerSetup(); }); }, ERROR_CANCELLED},
+        {"ZLGETPAGESETUPDLG", [&] { return closeAny([&] { pageSetup(); }); }, ERROR_INVALID_PRINTER_NAME},
+    });
 }
