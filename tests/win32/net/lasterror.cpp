@@ -85,6 +85,7 @@ TEST(LastError, TcpAndUdp) {
          }, 0},
         {"ZLOPENTCPCLIENT to a port nobody listens on", [&] { return withLastError([&] { return openClient(refusedPort, "", "127.0.0.1"); }).second; }, WSAECONNREFUSED},
         {"ZLOPENTCPCLIENT to a host that does not resolve", [&] { return withLastError([&] { return openClient(21, "", "no-such-host.invalid"); }).second; }, WSAHOST_NOT_FOUND},
+        {"ZLOPENTCPCLIENT of a service the system does not know", [&] { return withLastError([&] { return openClient(0, "no-such-service", "127.0.0.1"); }).second; }, WSANO_DATA},
         {"ZLOPENTCPCLIENT with port and service", [&] { return withLastError([&] { return openClient(80, "echo", "127.0.0.1"); }).second; }, kRefused},
         {"ZLOPENTCPCLIENT to a port beyond 65535", [&] { return withLastError([&] { return openClient(65536 + 21, "", "127.0.0.1"); }).second; }, kRefused},
         {"ZLRECEIVETCP", [&] {
