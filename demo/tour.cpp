@@ -97,6 +97,10 @@ bool screenshot(HWND window, const char* fileName) {
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
+    return writePng(bgra, w, h, fileName);
+}
+
+bool writePng(const std::vector<unsigned char>& bgra, int w, int h, const char* fileName) {
     std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
     for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
         rgb[i * 3] = bgra[i * 4 + 2];
@@ -117,17 +121,52 @@ bool screenshot(HWND window, const char* fileName) {
 
 }  // namespace tour
 
-// The whole report in one window, saved as out/tour.png.
+// The whole report, saved as out/tour.png: drawn into a picture as tall and wide as
+// its lines need, since a window on the screen would cut it off at the screen's edge.
 static void showSummary() {
-    std::string text;
-    for (const auto& l : tour::lines()) text += l + "\r\n";
-    HWND w = CreateWindowA("EDIT", text.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL,
-                           20, 20, 900, 700, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (!w) return;
-    SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), TRUE);
-    SetWindowTextA(w, text.c_str());
-    tour::screenshot(w, "tour.png");
-    DestroyWindow(w);
+    const auto& all = tour::lines();
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldFont = SelectObject(mem, GetStockObject(ANSI_FIXED_FONT));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(mem, &tm);
+    const int margin = 8, lineHeight = tm.tmHeight;
+    int width = 0;
+    for (const auto& l : all) {
+        SIZE size{};
+        GetTextExtentPoint32A(mem, l.c_str(), static_cast<int>(l.size()), &size);
+        width = std::max(width, static_cast<int>(size.cx));
+    }
+    const int w = width + 2 * margin, h = static_cast<int>(all.size()) * lineHeight + 2 * margin;
+    BITMAPINFOHEADER bi{};
+    bi.biSize = sizeof bi;
+    bi.biWidth = w;
+    bi.biHeight = -h;  // top-down rows
+    bi.biPlanes = 1;
+    bi.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(mem, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bmp) {
+        SelectObject(mem, oldFont);
+        DeleteDC(mem);
+        return;
+    }
+    HGDIOBJ oldBmp = SelectObject(mem, bmp);
+    RECT all_r{0, 0, w, h};
+    FillRect(mem, &all_r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(mem, TRANSPARENT);
+    SetTextColor(mem, RGB(0, 0, 0));
+    for (size_t i = 0; i < all.size(); ++i)
+        TextOutA(mem, margin, margin + static_cast<int>(i) * lineHeight, all[i].c_str(), static_cast<int>(all[i].size()));
+    GdiFlush();
+    std::vector<unsigned char> bgra(static_cast<const unsigned char*>(bits),
+                                    static_cast<const unsigned char*>(bits) + static_cast<size_t>(w) * h * 4);
+    SelectObject(mem, oldBmp);
+    SelectObject(mem, oldFont);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    tour::writePng(bgra, w, h, "tour.png");
 }
 
 int main(int argc, char** argv) {

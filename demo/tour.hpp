@@ -42,6 +42,8 @@ void say(const char* format, A... args) {
 // Saves what a window shows (with its frame) as a PNG in the current folder (out/);
 // the name's extension becomes .png.
 bool screenshot(HWND window, const char* fileName);
+// Saves a picture of w x h pixels (top-down rows, 4 bytes each: blue, green, red, unused).
+bool writePng(const std::vector<unsigned char>& bgra, int w, int h, const char* fileName);
 
 }  // namespace tour
 

@@ -7,10 +7,13 @@ the variant's Lib and with PtrSafe exactly in VBA 7, and every record Type lays 
 by the variant's rule exactly as the matching DLL's record (sizes and offsets of
 the reference, and of the 64-bit records). Besides: the VB6 variant is the module
 fragments in vb/ unchanged, both VBA 7 variants give the same slots LongPtr, and
-the table of pointer-sized values in docs/64-bit.md lists exactly those slots.
+the table of pointer-sized values in docs/64-bit.md lists exactly those slots,
+and every Public Enum of the module is one of the library's code tables in src/
+(a C++ `enum zlName` in a header, the same members with the same values).
 
 usage: check_bas.py ROOT MODULE [--complete]
 """
+import glob
 import os
 import re
 import sys
@@ -207,6 +210,94 @@ def doc_slots(path):
     return rows
 
 
+def vb_number(text):
+    """A VB Long literal (decimal, &H hex) as its 32-bit pattern."""
+    t = text.strip()
+    m = re.match(r"^(-)?&H([0-9A-F]+)&?$", t, re.I)
+    n = int(m.group(2), 16) * (-1 if m.group(1) else 1) if m else int(t)
+    return n & 0xFFFFFFFF
+
+
+def cpp_number(text):
+    """A C++ enumerator value as written in the code tables, as its 32-bit pattern."""
+    t = re.sub(r"^static_cast<[\w:]+>\((.*)\)$", r"\1", text.strip())
+    t = re.sub(r"(?<=[0-9A-Fa-f])[uUlL]+$", "", t)
+    return int(t, 0) & 0xFFFFFFFF
+
+
+def read_enums(text):
+    """{name: [(member, value)]} of the module's Enums, and the faults found reading them."""
+    out, faults, cur = {}, [], None
+    for line in logical_lines(text):
+        s = line.split("'", 1)[0].strip()
+        m = re.match(r"(?:Public\s+|Private\s+)?Enum\s+(\w+)$", s, re.I)
+        if m:
+            cur = m.group(1)
+            if cur in out:
+                faults.append(f"Enum {cur} declared twice")
+            out[cur] = []
+            continue
+        if cur and re.match(r"End\s+Enum$", s, re.I):
+            cur = None
+            continue
+        if cur and s:
+            f = re.match(r"(\w+)\s*=\s*(\S+)$", s)
+            if not f:
+                faults.append(f"Enum {cur}: cannot read member {s!r} (give every member its value)")
+                continue
+            try:
+                out[cur].append((f.group(1), vb_number(f.group(2))))
+            except ValueError:
+                faults.append(f"Enum {cur}: cannot read the value of {s!r}")
+    return out, faults
+
+
+def code_tables(root):
+    """{name: ([(member, value)], file)} of the C++ enums named zl... in src/."""
+    out = {}
+    for path in sorted(glob.glob(os.path.join(root, "src", "**", "*.hpp"), recursive=True)):
+        text = re.sub(r"//[^\n]*", "", open(path, encoding="utf-8").read())
+        for m in re.finditer(r"\benum\s+(zl\w+)\s*(?::\s*[\w:]+)?\s*\{(.*?)\}", text, re.S):
+            members = []
+            for item in m.group(2).split(","):
+                if item.strip():
+                    name, _, value = item.partition("=")
+                    members.append((name.strip(), cpp_number(value)))
+            out[m.group(1)] = (members, os.path.relpath(path, root))
+    return out
+
+
+def check_enums(root, host, text, failures):
+    enums, faults = read_enums(text)
+    failures += [f"{host}: {f}" for f in faults]
+    tables = code_tables(root)
+    names = {n.lower() for n in NAMES}
+    seen = {}
+    for enum, members in enums.items():
+        if not enum.startswith("zl"):
+            failures.append(f"{host}: Enum {enum} lacks the prefix zl")
+        for member, _v in members:
+            if not member.startswith("zl"):
+                failures.append(f"{host}: {enum}.{member} lacks the prefix zl")
+            # VB names are case-insensitive: a member may not take a function's or another member's name.
+            if member.lower() in names:
+                failures.append(f"{host}: {enum}.{member} is also the name of a function")
+            if member.lower() in seen:
+                failures.append(f"{host}: {enum}.{member} is also a member of {seen[member.lower()]}")
+            seen[member.lower()] = enum
+        if enum not in tables:
+            failures.append(f"{host}: Enum {enum} has no code table enum {enum} in src/")
+            continue
+        want, where = tables[enum]
+        if sorted(members) != sorted(want):
+            diff = sorted(set(members) ^ set(want))
+            failures.append(f"{host}: Enum {enum} differs from {where}: {diff}")
+    for enum, (_m, where) in tables.items():
+        if enum not in enums:
+            failures.append(f"{host}: the code table {enum} ({where}) has no Enum in the module")
+    return enums
+
+
 def check_variant(host, text, complete, failures):
     lib, ptrsafe, pointer_bytes, records = VARIANTS[host]
     declares, dupes = read_declares(text)
@@ -257,6 +348,7 @@ def main(root, module, complete):
     seen = {}
     for host in VARIANTS:
         seen[host] = check_variant(host, hosts[host], complete, failures)
+        check_enums(root, host, hosts[host], failures)
     # The VB6 variant: the fragments exactly (what VB6 and VBA 6 programs had before).
     # Their procedures come once after all declarations, as VB requires; the
     # fragments' own #If VBA7 blocks read as VB6 reads them.

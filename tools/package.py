@@ -1,46 +1,37 @@
-"""Makes the release package: Zorlit.DLL, Zorlit64.DLL, Zorlit.bas, the reference and
-an install note.
+"""Makes the release package: Zorlit.DLL, Zorlit64.DLL, Zorlit.bas, the reference as
+HTML under docs/ (index.html the top page) and the install note INSTALL.txt.
 
 usage: package.py ROOT [OUTPUT.zip] [DLL] [BAS] [DLL64]
 """
-import glob
 import os
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.dirname(__file__))
+import htmldocs  # noqa: E402
+
 VERSION = "2.1.01"
 
-INSTALL = """Zorlit {v}
 
-Which DLL: the one that matches the program that loads it, not Windows.
-- Zorlit.DLL is the 32-bit DLL: for VB6 programs and for 32-bit Office (VBA), also on
-  64-bit Windows.
-- Zorlit64.DLL is the 64-bit DLL: for 64-bit Office (the default install of Office 2019
-  and Microsoft 365). In Office, File > Account > About tells "32-bit" or "64-bit".
-  A 64-bit Office cannot load Zorlit.DLL, and a 32-bit program cannot load Zorlit64.DLL.
 
-1. Copy the DLL next to your program (the folder of your .exe, or of the Office
-   document's host for VBA), or into the Windows system folder: on 64-bit Windows
-   Zorlit.DLL goes into SysWOW64 and Zorlit64.DLL into System32; on 32-bit Windows
-   Zorlit.DLL goes into System32. Copying both is harmless: each host loads its own.
-2. Add Zorlit.bas to your project (VB6: Project > Add Module; VBA: File > Import File).
-   It declares every function and record of the library for all three hosts: VB6,
-   32-bit VBA and 64-bit VBA (#If VBA7 / #If Win64 choose the declarations, and which
-   DLL they bind).
-3. The reference is in docs/: README.md lists one page per family; 64-bit.md tells which
-   values are LongPtr in 64-bit Office.
-""".format(v=VERSION)
+
+def readable(name):
+    """A zip entry that everyone may read once extracted (0644), as the files beside it."""
+    info = zipfile.ZipInfo(name, date_time=(2027, 1, 1, 0, 0, 0))
+    info.external_attr = 0o100644 << 16
+    info.compress_type = zipfile.ZIP_DEFLATED
+    return info
 
 
 def build(root, out, dll, bas, dll64):
-    docs = sorted(glob.glob(os.path.join(root, "docs", "*.md")))
+    note = open(os.path.join(root, "INSTALL.txt"), encoding="utf-8").read()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
         z.write(dll, "Zorlit.DLL")
         z.write(dll64, "Zorlit64.DLL")
         z.write(bas, "Zorlit.bas")
-        for d in docs:
-            z.write(d, "docs/" + os.path.basename(d))
-        z.writestr("INSTALL.txt", INSTALL.replace("\n", "\r\n"))
+        for name, data in htmldocs.pages(root).items():
+            z.writestr(readable("docs/" + name), data)
+        z.writestr(readable("INSTALL.txt"), note.replace("\r\n", "\n").replace("\n", "\r\n"))
     return out
 
 

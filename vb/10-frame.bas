@@ -73,3 +73,30 @@ Public Declare Function ZLRESULTCALLBACK Lib "Zorlit.DLL" (info As MessageInfo) 
 Public Declare Function ZLCALLTHREAD Lib "Zorlit.DLL" (ByVal procedure As Long, ByVal startSuspended As Byte) As Long
 Public Declare Function ZLCONTROLTHREAD Lib "Zorlit.DLL" (ByVal thread As Long, ByVal action As Byte) As Long
 Public Declare Function ZLTIMEINTERVAL Lib "Zorlit.DLL" (ByVal seconds As Long) As String
+
+' Yes/no results and arguments that are 1, not VB's True (-1): compare with
+' = zlYes or = zlNo, never with Not.
+Public Enum zlYesNo
+    zlNo = 0
+    zlYes = 1
+End Enum
+
+' ZLSETBIT: the state of the bit.
+Public Enum zlBitState
+    zlBitClear = 0
+    zlBitSet = 1
+End Enum
+
+' ZLCALLTHREAD: how the thread starts.
+Public Enum zlThreadStart
+    zlThreadRun = 0
+    zlThreadSuspended = 1
+End Enum
+
+' ZLCONTROLTHREAD: what is done with the thread.
+Public Enum zlThreadAction
+    zlThreadClose = 0
+    zlThreadSuspend = 1
+    zlThreadResume = 2
+    zlThreadExitCode = 3
+End Enum

@@ -17,3 +17,10 @@ Public Declare Function ZLFILEDELETELINEBYTEXT Lib "Zorlit.DLL" (ByVal fileName 
 Public Declare Function ZLFILESEARCHLINE Lib "Zorlit.DLL" (ByVal fileName As String, ByVal text As String, mode As Byte) As Long
 Public Declare Function ZLSTRINGINFILE Lib "Zorlit.DLL" (fileName As String, search As String, separator As String, ByVal blockSize As Long) As String
 Public Declare Sub ZLCLEARFILEBUFFER Lib "Zorlit.DLL" (ByVal handle As Integer)
+
+' ZLFILESEARCHLINE: how a line matches.
+Public Enum zlLineMatch
+    zlLineEqualsNoCase = 0
+    zlLineEquals = 1
+    zlLineContainsNoCase = 255
+End Enum

@@ -21,3 +21,29 @@ Public Declare Sub ZLDELPROGRESSBAR Lib "Zorlit.DLL" (ByVal hBar As Long)
 Public Declare Function ZLCOPYFILEPROGRESSBAR Lib "Zorlit.DLL" (bar As ProgressDef, ByVal source As String, _
     ByVal target As String, ByVal title As String) As Long
 Public Declare Function ZLFILECOPYASYNC Lib "Zorlit.DLL" (ByVal target As String, ByVal source As String) As Long
+
+' ZLSETPROGRESSBAR and ProgressDef.Style: the bar's window.
+Public Enum zlProgressStyle
+    zlBarPopup = 0
+    zlBarDialogFrame = 1
+    zlBarSunken = 2
+    zlBarThinBorder = 3
+    zlBarFrameSunken = 4
+    zlBarTitled = 5
+    zlBarTitledSunken = 6
+    zlBarCaptioned = 7
+End Enum
+
+' ZLPROGRESSBAR and ProgressDef.Mode: where the bar fills from.
+Public Enum zlProgressMode
+    zlFillFromLeft = 0
+    zlFillFromRight = 1
+    zlFillFromTop = 2
+    zlFillFromBottom = 3
+End Enum
+
+' ZLGETUSERACTION after ZLFILECOPYASYNC.
+Public Enum zlCopyState
+    zlCopyRunning = 0
+    zlCopyEnded = 1
+End Enum

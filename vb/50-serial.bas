@@ -14,3 +14,55 @@ Public Declare Sub ZLRESETCOM Lib "Zorlit.DLL" (ByVal handle As Long)
 Public Declare Sub ZLSENDSTRINGCOM Lib "Zorlit.DLL" (ByVal handle As Long, text As String)
 Public Declare Sub ZLRECEIVECOM Lib "Zorlit.DLL" (ByVal handle As Long, ByVal count As Long, received As String)
 Public Declare Sub ZLGETCONPORTDLG Lib "Zorlit.DLL" (ByVal port As String)
+
+' ZLGETCOM and ZLSETCOM: the item read or written.
+Public Enum zlComItem
+    zlComBaudRate = 0
+    zlComBreak = 1
+    zlComDataBits = 2
+    zlComCarrierDetect = 3
+    zlComCtsHandshake = 4
+    zlComDsrHandshake = 5
+    zlComDsrSensitivity = 6
+    zlComDtrHandshake = 7
+    zlComDtrOn = 8
+    zlComDiscardNull = 9
+    zlComParityCheck = 10
+    zlComParityChar = 11
+    zlComParityReplace = 12
+    zlComParity = 13
+    zlComRing = 14
+    zlComRlsd = 15
+    zlComRtsControl = 16
+    zlComInBufferSize = 17
+    zlComInWaiting = 18
+    zlComStopBits = 19
+    zlComOutBufferSize = 20
+    zlComOutWaiting = 21
+    zlComXonXoffIn = 22
+    zlComXonXoffOut = 23
+End Enum
+
+' Values of item zlComParity.
+Public Enum zlComParityValue
+    zlParityNone = 0
+    zlParityOdd = 1
+    zlParityEven = 2
+    zlParityMark = 3
+    zlParitySpace = 4
+End Enum
+
+' Values of item zlComRtsControl.
+Public Enum zlComRtsValue
+    zlRtsDisable = 0
+    zlRtsEnable = 1
+    zlRtsHandshake = 2
+    zlRtsToggle = 3
+End Enum
+
+' Values of item zlComStopBits.
+Public Enum zlComStopBitsValue
+    zlStopBits1 = 0
+    zlStopBits15 = 1
+    zlStopBits2 = 2
+End Enum

@@ -30,3 +30,15 @@ Public Declare Function ZLFTPFILEPARSENAME Lib "Zorlit.DLL" (ByVal line As Strin
 Public Declare Function ZLFTPFILEUPLOAD Lib "Zorlit.DLL" (ByVal handle As Long, ByVal window As Long, ByVal host As String, ByVal remoteFile As String, ByVal localFile As String, ByVal mode As Long) As Long
 Public Declare Function ZLFTPFILEDOWNLOAD Lib "Zorlit.DLL" (ByVal handle As Long, ByVal window As Long, ByVal host As String, ByVal remoteFile As String, ByVal localFile As String, ByVal mode As Long) As Long
 Public Declare Function ZLFILEUPLOAD Lib "Zorlit.DLL" (ByVal server As String, ByVal user As String, ByVal password As String, ByVal localFile As String, ByVal remoteFile As String, flags As Integer) As Long
+
+' ZLFTPFILEUPLOAD and ZLFTPFILEDOWNLOAD: the transfer type (any other value is binary).
+Public Enum zlFtpTransfer
+    zlFtpAscii = 1
+    zlFtpBinary = 2
+End Enum
+
+' ZLFILEUPLOAD's result: 0 when uploaded, unlike the other transfers.
+Public Enum zlUploadResult
+    zlUploadDone = 0
+    zlUploadFailed = 1
+End Enum

@@ -12,3 +12,15 @@ Public Declare Sub ZLGRADIENT Lib "Zorlit.DLL" (ByVal target As Long, ByVal colo
     ByVal x As Long, ByVal y As Long, ByVal width As Long, ByVal height As Long, _
     ByVal direction As Long, ByVal mode As Long)
 Public Declare Function ZLOWNERFROMHANDLE Lib "Zorlit.DLL" (ByVal handle As Integer) As String
+
+' ZLGRADIENT: direction.
+Public Enum zlGradientDirection
+    zlGradientHorizontal = 0
+    zlGradientVertical = 1
+End Enum
+
+' ZLGRADIENT: what target is.
+Public Enum zlGradientTarget
+    zlGradientWindow = 0
+    zlGradientDC = 1
+End Enum

@@ -80,3 +80,43 @@ Public Declare Sub ZLSETLISTVIEWFOCUS Lib "Zorlit.DLL" (ByVal hGrid As Long)
 Public Declare Sub ZLLOADRECLISTVIEW Lib "Zorlit.DLL" (recordset As Variant, ByVal hGrid As Long)
 Public Declare Sub ZLLOADARRLISTVIEW Lib "Zorlit.DLL" (arr() As String, ByVal lastCol As Long, _
     ByVal lastRow As Long, ByVal hGrid As Long)
+
+' ListViewDef.Border: the grid's window.
+Public Enum zlGridBorder
+    zlGridPopup = 1
+    zlGridThinBorder = 2
+    zlGridDialogFrame = 3
+    zlGridSunken = 4
+    zlGridFrameSunken = 5
+    zlGridFrameStatic = 6
+    zlGridTitled = 7
+    zlGridWindow = 8
+End Enum
+
+' ListViewAction.Code: what happened last (ZLGETLISTVIEWACTION).
+Public Enum zlGridAction
+    zlGridClick = 1
+    zlGridDoubleClick = 2
+    zlGridRightButton = 3
+    zlGridShiftUp = 5
+    zlGridShiftDown = 6
+    zlGridHome = 9
+    zlGridEnd = 10
+    zlGridLineUp = 11
+    zlGridLineDown = 12
+    zlGridPageUp = 13
+    zlGridPageDown = 14
+    zlGridThumb = 15
+    zlGridEnter = 16
+    zlGridLoaded = 17
+    zlGridEditStart = 18
+    zlGridEditCommit = 19
+    zlGridEditChange = 20
+End Enum
+
+' ZLCLEARLISTVIEW: what is cleared.
+Public Enum zlGridClear
+    zlClearTexts = 1
+    zlClearAll = 2
+    zlClearColors = 3
+End Enum

@@ -57,3 +57,45 @@ End Type
 
 Public Declare Sub ZLGETCPUINFO Lib "Zorlit.DLL" (info As CpuInfo)
 Public Declare Sub ZLSETCPUINFO Lib "Zorlit.DLL" (regs As CpuRegisters, ByVal leaf As Long)
+
+' ZLISPLATFORM: the Windows tested for.
+Public Enum zlPlatform
+    zlPlatformNT3 = 1
+    zlPlatform95 = 2
+    zlPlatform98 = 3
+    zlPlatform98SE = 4
+    zlPlatformNT4 = 5
+    zlPlatformME = 6
+    zlPlatform2000 = 7
+    zlPlatformXP = 8
+End Enum
+
+' ZLGETREGVALUESTR: the root key (Windows' HKEY_ values).
+Public Enum zlRegRoot
+    zlHKeyClassesRoot = &H80000000
+    zlHKeyCurrentUser = &H80000001
+    zlHKeyLocalMachine = &H80000002
+    zlHKeyUsers = &H80000003
+End Enum
+
+' ZLOFFICEPATH and ZLACCESSINSTALLED: the Office major version.
+Public Enum zlOfficeVersion
+    zlOffice2000 = 9
+    zlOfficeXP = 10
+    zlOffice2003 = 11
+    zlOffice2007 = 12
+    zlOffice2010 = 14
+    zlOffice2013 = 15
+    zlOffice2016 = 16
+End Enum
+
+' ZLFREEMEM: the figure read.
+Public Enum zlMemoryItem
+    zlMemoryLoad = 1
+    zlMemoryTotalPhysical = 2
+    zlMemoryAvailPhysical = 3
+    zlMemoryTotalPageFile = 4
+    zlMemoryAvailPageFile = 5
+    zlMemoryTotalVirtual = 6
+    zlMemoryAvailVirtual = 7
+End Enum

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/calllayer.hpp"
+#include "frame/codes.hpp"
 #include "frame/records.hpp"
 #include "frame/scalar.hpp"
 #include "frame/vb.hpp"
@@ -82,8 +83,8 @@ ZL_EXPORT Long __stdcall ZLRESULTCALLBACK(zl::MessageInfo* info) {
 ZL_EXPORT LongPtr __stdcall ZLCALLTHREAD(LongPtr procedure, Byte startSuspended) {
     return vb::guard<LongPtr>(0, [&]() -> LongPtr {
         // A null procedure would kill the caller's program on the new thread.
-        if (startSuspended > 1 || procedure == 0) return vb::refused(LongPtr{0});
-        DWORD flags = startSuspended ? CREATE_SUSPENDED : 0;
+        if (startSuspended > zl::zlThreadSuspended || procedure == 0) return vb::refused(LongPtr{0});
+        DWORD flags = startSuspended == zl::zlThreadSuspended ? CREATE_SUSPENDED : 0;
         auto r = zl::winCall([&] {
             DWORD id = 0;
             return CreateThread(nullptr, 0, THREADENTRY, vb::address<void>(procedure), flags, &id);
@@ -97,16 +98,16 @@ ZL_EXPORT Long __stdcall ZLCONTROLTHREAD(LongPtr thread, Byte action) {
     return vb::guard<Long>(0, [&]() -> Long {
         HANDLE h = vb::handle(thread);
         switch (action) {
-            case 0: return CloseHandle(h) ? -1 : vb::becauseLast(0);
-            case 1: {
+            case zl::zlThreadClose: return CloseHandle(h) ? -1 : vb::becauseLast(0);
+            case zl::zlThreadSuspend: {
                 const DWORD n = SuspendThread(h);
                 return static_cast<Long>(n == DWORD(-1) ? vb::becauseLast(n) : n);
             }
-            case 2: {
+            case zl::zlThreadResume: {
                 const DWORD n = ResumeThread(h);
                 return static_cast<Long>(n == DWORD(-1) ? vb::becauseLast(n) : n);
             }
-            case 3: {
+            case zl::zlThreadExitCode: {
                 DWORD code = 0;
                 return GetExitCodeThread(h, &code) ? static_cast<Long>(code) : vb::becauseLast(-1);
             }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/codes.hpp"
 #include "frame/numtext.hpp"
 #include "frame/records.hpp"
 #include "frame/scalar.hpp"
@@ -79,9 +80,9 @@ ZL_EXPORT Long __stdcall ZLGETBIT(Long value, Integer bit) {
 
 ZL_EXPORT void __stdcall ZLSETBIT(Long* variable, Integer bit, Byte state) {
     vb::guard([&] {
-        if (!variable || bit < 0 || bit > 31 || state > 1) return vb::refused();
+        if (!variable || bit < 0 || bit > 31 || state > zl::zlBitSet) return vb::refused();
         std::uint32_t v = static_cast<std::uint32_t>(*variable);
-        v = state ? (v | (1u << bit)) : (v & ~(1u << bit));
+        v = state == zl::zlBitSet ? (v | (1u << bit)) : (v & ~(1u << bit));
         *variable = static_cast<Long>(v);
     });
 }

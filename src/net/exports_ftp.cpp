@@ -80,6 +80,22 @@ namespace {
 
 enum class Pick { Folders, FolderLines, Files, FileLines };
 
+// Whether the export lists the line (the marks it looks at are ASCII, so this
+// holds for a line as the server sent it too).
+bool accepts(Pick pick, const std::string& line) {
+    const bool folder = isFolderLine(line);
+    switch (pick) {
+    case Pick::Folders:
+    case Pick::FolderLines:
+        return folder;
+    case Pick::Files:
+        return !line.empty() && !folder && !lineName(line).empty();
+    case Pick::FileLines:
+        return !line.empty() && !folder;
+    }
+    return false;
+}
+
 // The shared procedure of the four lists: entries numbered from 0 go to the
 // elements of the same subscript where these exist; all entries are counted.
 // `failed` tells a listing that did not come whole from an empty one.
@@ -88,38 +104,21 @@ Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick, bool& 
     const Listing listing = FTPLIST(handle, trimSpaces(vb::byval(host)));
     failed = !listing.completed;
     if (listing.tooLong) return -1;  // nothing is written from a listing cut short
-    const std::vector<std::string>& lines = listing.lines;
+    const bool names = pick == Pick::Folders || pick == Pick::Files;
     std::vector<std::string> written;
     std::int64_t first = -1;  // subscript of written[0]
     Long i = -1;
-    for (const std::string& line : lines) {
-        bool folder = isFolderLine(line);
-        std::string entry;
-        switch (pick) {
-        case Pick::Folders:
-            if (!folder) continue;
-            entry = lineName(line);
-            break;
-        case Pick::FolderLines:
-            if (!folder) continue;
-            entry = line;
-            break;
-        case Pick::Files:
-            if (line.empty() || folder) continue;
-            entry = lineName(line);
-            if (entry.empty()) continue;
-            break;
-        case Pick::FileLines:
-            if (line.empty() || folder) continue;
-            entry = line;
-            break;
-        }
+    for (const std::string& line : listing.lines) {
+        if (!accepts(pick, line)) continue;
         ++i;
         if (view.contains(i)) {
             if (first < 0) first = i;
-            written.push_back(std::move(entry));
+            written.push_back(names ? lineName(line) : line);
         }
     }
+    long leftOut = 0;
+    for (const std::string& line : listing.leftOut) leftOut += accepts(pick, line) ? 1 : 0;
+    if (leftOut > 0) noteLeftOut(leftOut);
     std::stable_sort(written.begin(), written.end(), [](const std::string& a, const std::string& b) {
         return listLess(a, b);
     });

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <new>
+#include <optional>
 #include <string>
 
 #include "frame/shared.hpp"
@@ -79,6 +80,19 @@ bool protectData(int handle) {
     return true;
 }
 
+// Servers that name files in UTF-8 say so in FEAT; they are asked to after the
+// login. One that refuses OPTS UTF8 ON (pyftpdlib: "501 Invalid argument.")
+// speaks UTF-8 all the same. Neither reply becomes the last reply: the login's
+// stays.
+bool askUtf8(int handle) {
+    if (!command(handle, "FEAT")) return false;
+    Reply features(handle);
+    if (!listsUtf8(features)) return false;
+    command(handle, "OPTS UTF8 ON");
+    (void)wholeReply(handle);
+    return true;
+}
+
 }  // namespace
 
 int connect(std::string_view host, std::string_view user, std::string_view password) {
@@ -121,7 +135,13 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
         reply = wholeReply(c.handle);
     }
     FTPSETSTATUS(reply);
-    if (FTPREPLYCODE(reply) == 230 && (hp.security == Security::Plain || protectData(c.handle))) return c.handle;
+    if (FTPREPLYCODE(reply) == 230 && (hp.security == Security::Plain || protectData(c.handle))) {
+        const bool utf8 = askUtf8(c.handle);
+        names::remember(c.handle, utf8);
+        // The login's reply came before the server said how it speaks.
+        if (utf8) FTPSETSTATUS(names::toCallerAnyway(reply));
+        return c.handle;
+    }
     link::close(c.handle);
     return -1;
 }
@@ -129,6 +149,7 @@ int connect(std::string_view host, std::string_view user, std::string_view passw
 void quit(int handle) {
     command(handle, "QUIT");
     FTPSETSTATUS(wholeReply(handle));
+    names::remember(handle, false);
     link::close(handle);
 }
 
@@ -140,9 +161,11 @@ int FTPCWD(int handle, std::string_view dir) {
 
 std::string currentDir(int handle) {
     command(handle, "PWD");
-    std::string line;
-    if (!searchFor(handle, 257, &line)) return {};
-    return quotedPath(line);
+    std::string line, raw;
+    if (!searchFor(handle, 257, &line, &raw)) return {};
+    if (!names::utf8(handle)) return quotedPath(line);
+    // A path the code page cannot hold is no path the caller could send back.
+    return names::toCaller(quotedPath(raw)).value_or(std::string());
 }
 
 int simpleCommand(int handle, std::string_view verb, std::string_view name, int success) {
@@ -210,6 +233,7 @@ Listing FTPLIST(int handle, std::string_view host) {
         }
     }
     ListingBound bound;
+    const bool utf8 = names::utf8(handle);
     while (ok) {
         link::Read r = link::readLine(data.get());
         if (r.failed || trimSpaces(r.text).empty()) break;
@@ -219,6 +243,16 @@ Listing FTPLIST(int handle, std::string_view host) {
         }
         if (isDotEntry(r.text)) continue;
         try {
+            if (utf8) {
+                // A name is never handed over as another name: a line the code
+                // page cannot hold is left out, and counted by the list.
+                std::optional<std::string> held = names::toCaller(r.text);
+                if (!held) {
+                    out.leftOut.push_back(std::move(r.text));
+                    continue;
+                }
+                r.text = std::move(*held);
+            }
             out.lines.push_back(std::move(r.text));
         } catch (const std::bad_alloc&) {
             out.tooLong = true;  // no memory for more: as a listing past the bound
@@ -230,6 +264,7 @@ Listing FTPLIST(int handle, std::string_view host) {
         // transfer, and its completion reply is read so that it answers no
         // later command.
         out.lines = {};
+        out.leftOut = {};
         data.reset();
         (void)oneLine(handle);
         FTPSETSTATUS(statusLine(0, "Listing too long"));
@@ -240,6 +275,11 @@ Listing FTPLIST(int handle, std::string_view host) {
     out.completed = doneCode >= 200 && doneCode < 300;
     FTPSETSTATUS(done);
     return out;
+}
+
+void noteLeftOut(long count) {
+    Status last = lastReply();
+    FTPSETSTATUS(statusLine(last.code, last.text + leftOutNote(count, names::codePage())));
 }
 
 }  // namespace zl::ftp

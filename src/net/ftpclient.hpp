@@ -31,13 +31,18 @@ void FTPSETTYPE(int handle, bool ascii);
 int FTPPASSIVE(int handle, std::string_view host);
 // The lines of one LIST exchange. `tooLong`: the listing went past its bound
 // (ListingBound); the lines are then dropped and "000 Listing too long" recorded.
+// From a server that speaks UTF-8 the lines are in the caller's code page, and
+// those it cannot hold are in `leftOut`, as the server sent them.
 struct Listing {
     std::vector<std::string> lines;
+    std::vector<std::string> leftOut;
     bool tooLong = false;
     bool completed = false;  // the server's completion reply came and was a success
 };
 Listing FTPLIST(int handle, std::string_view host);
 int FTPWALKPATH(int handle, std::string_view path);
+// Adds to the last reply's text how many names a list left out (leftOutNote).
+void noteLeftOut(long count);
 
 // Progress goes to this window's text when it is not 0 (upload: when above 0).
 int upload(int handle, std::intptr_t window, std::string_view host, std::string_view remoteFile,

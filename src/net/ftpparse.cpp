@@ -225,4 +225,15 @@ HostPort splitHost(std::string_view host) {
     return hp;
 }
 
+bool isUtf8Feature(std::string_view line) {
+    std::string_view f = trimSpaces(line);
+    if (f.size() > 4 && f[4] == ' ') f = f.substr(0, 4);  // a feature may carry parameters
+    return f.size() == 4 && startsWithFolded(f, "UTF8");
+}
+
+std::string leftOutNote(long count, unsigned codePage) {
+    return " (" + std::to_string(count) + (count == 1 ? " name" : " names") + " left out: not in code page " +
+           std::to_string(codePage) + ")";
+}
+
 }  // namespace zl::ftp

@@ -119,6 +119,14 @@ struct HostPort {
 };
 HostPort splitHost(std::string_view host);
 
+// A line of a FEAT reply that says the server names files in UTF-8 ("UTF8",
+// in any case, after the feature list's indent).
+bool isUtf8Feature(std::string_view line);
+
+// What the last reply's text gains when a list left out names that the
+// caller's code page cannot hold: " (2 names left out: not in code page 1252)".
+std::string leftOutNote(long count, unsigned codePage);
+
 // Trimming of spaces (byte 32 only) at both ends.
 using zl::trimSpaces;
 

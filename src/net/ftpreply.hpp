@@ -92,4 +92,22 @@ Greeting readGreeting(Reader& reply) {
     }
 }
 
+// The FEAT reply, read whole: true when it lists UTF8. Its feature lines carry
+// no code, so it ends only at the line that starts with its code and a space;
+// a single-line answer (a refusal, "211 No features") lists nothing, and so
+// does a reply that never ends within the wait.
+template <class Reader>
+bool listsUtf8(Reader& reply) {
+    std::string first = reply.text();
+    if (FTPREPLYCODE(first) != 211 || !hasContinuation(first)) return false;
+    const std::string end = first.substr(0, 3) + " ";
+    bool utf8 = false;
+    for (;;) {
+        ReplyLine r = reply.line();
+        if (r.failed) return false;
+        if (r.text.compare(0, end.size(), end) == 0) return utf8;
+        utf8 = utf8 || isUtf8Feature(r.text);
+    }
+}
+
 }  // namespace zl::ftp

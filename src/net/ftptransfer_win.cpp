@@ -11,6 +11,7 @@
 #include "frame/calllayer.hpp"
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
+#include "net/codes.hpp"
 #include "net/ftpclient.hpp"
 #include "net/ftpwire_win.hpp"
 
@@ -107,7 +108,7 @@ int upload(int handle, std::intptr_t window, std::string_view host, std::string_
         FTPSETSTATUS(statusLine(err, "Local File Access Error"));
         return 0;
     }
-    FTPSETTYPE(handle, mode == 1);
+    FTPSETTYPE(handle, mode == zlFtpAscii);
     DataConnection data(FTPPASSIVE(handle, trimSpaces(host)));
     if (!data) return 0;
     command(handle, "STOR " + rp.name);
@@ -176,7 +177,7 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     if (!enterRemoteFolder(handle, remoteFile, rp)) return 0;
     DataConnection data(FTPPASSIVE(handle, trimSpaces(host)));
     if (!data) return 0;
-    FTPSETTYPE(handle, mode == 1);
+    FTPSETTYPE(handle, mode == zlFtpAscii);
 
     command(handle, "SIZE " + rp.name);
     auto sized = sizeReply(oneLine(handle));
@@ -239,7 +240,7 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     bool completed = doneCode == 226 || doneCode == 250;
     // In TYPE A a server may widen line ends, so only a short transfer is
     // incomplete there; in TYPE I the count must match exactly.
-    bool whole = !known || received == size || (mode == 1 && received > size);
+    bool whole = !known || received == size || (mode == zlFtpAscii && received > size);
     if (completed && whole) {
         if (part.replaceTarget()) {
             FTPSETSTATUS(done);

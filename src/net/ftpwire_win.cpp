@@ -47,7 +47,7 @@ bool isSecure(int handle) { return net::NETISTLS(handle); }
 }  // namespace link
 
 bool command(int handle, std::string_view text) {
-    std::string line(text);
+    std::string line = names::utf8(handle) ? names::toServer(text) : std::string(text);
     line += "\r\n";
     return link::send(handle, line);
 }
@@ -70,10 +70,11 @@ std::string wholeReply(int handle) {
     return wholeReply(reply);
 }
 
-bool searchFor(int handle, int wanted, std::string* found) {
+bool searchFor(int handle, int wanted, std::string* found, std::string* raw) {
     Reply reply(handle);
     Search s = searchCode(reply, wanted, [](const std::string& line) { FTPSETSTATUS(line); });
     if (s.outcome != Search::Found) return false;
+    if (raw) *raw = reply.raw();
     if (found) *found = std::move(s.line);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "frame/owned.hpp"
+#include "net/ftpnames_win.hpp"
 #include "net/ftpreply.hpp"
 #include "net/netlayer.hpp"
 #include "net/tlsrecord.hpp"
@@ -45,7 +46,8 @@ bool isSecure(int handle);
 
 }  // namespace link
 
-// A command goes out in one piece with CR LF. False when the send failed.
+// A command goes out in one piece with CR LF (in UTF-8 to a server that names
+// files so). False when the send failed.
 bool command(int handle, std::string_view text);
 
 // An argument with a line break would smuggle in a second command: refuse it
@@ -53,19 +55,30 @@ bool command(int handle, std::string_view text);
 bool refuseLineBreaks(std::initializer_list<std::string_view> args);
 
 // One reading of a reply on the control connection, within one wait of the
-// connection from its start (see ftpreply.hpp).
+// connection from its start (see ftpreply.hpp). From a server that speaks
+// UTF-8 the lines come in the caller's code page; raw() is the last line as
+// the server sent it.
 class Reply {
 public:
-    explicit Reply(int handle) : source_{handle}, reader_(source_, clock_, net::deadlineAfter(kTimeout)) {}
+    explicit Reply(int handle)
+        : source_{handle, names::utf8(handle), {}}, reader_(source_, clock_, net::deadlineAfter(kTimeout)) {}
     Reply(const Reply&) = delete;
     Reply& operator=(const Reply&) = delete;
     link::Read line() { return reader_.line(); }
     std::string text() { return reader_.text(); }
+    const std::string& raw() const { return source_.raw; }
 
 private:
     struct Lines {
         int handle;
-        link::Read operator()(net::Deadline until) const { return link::readLine(handle, until); }
+        bool utf8;
+        std::string raw;
+        link::Read operator()(net::Deadline until) {
+            link::Read r = link::readLine(handle, until);
+            raw = r.text;
+            if (utf8) r.text = names::toCallerAnyway(r.text);
+            return r;
+        }
     };
     struct Clock {
         net::Deadline now() const { return std::chrono::steady_clock::now(); }
@@ -81,7 +94,8 @@ std::string wholeReply(int handle);
 // Reads until a line with the wanted code; every line is recorded. A refusal
 // (4xx/5xx without continuation) ends the wait at once instead of waiting out
 // the time-out.
-bool searchFor(int handle, int wanted, std::string* found = nullptr);
+// `raw`: the found line as the server sent it.
+bool searchFor(int handle, int wanted, std::string* found = nullptr, std::string* raw = nullptr);
 
 // After the data connection of an accepted transfer is dropped early, the
 // server still owes its completion reply; read it so that it does not answer

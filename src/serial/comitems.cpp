@@ -1,5 +1,7 @@
 #include "serial/comitems.hpp"
 
+#include "serial/codes.hpp"
+
 namespace zl::serial {
 namespace {
 
@@ -24,14 +26,16 @@ void setField2(Dcb& d, int shift, std::uint32_t value) {
 
 Source readSource(std::int32_t item) {
     switch (item) {
-        case 0: case 2: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-        case 12: case 13: case 16: case 19: case 22: case 23:
+        case zlComBaudRate: case zlComDataBits: case zlComCtsHandshake: case zlComDsrHandshake:
+        case zlComDsrSensitivity: case zlComDtrHandshake: case zlComDtrOn: case zlComDiscardNull:
+        case zlComParityCheck: case zlComParityChar: case zlComParityReplace: case zlComParity:
+        case zlComRtsControl: case zlComStopBits: case zlComXonXoffIn: case zlComXonXoffOut:
             return Source::State;
-        case 1: case 18: case 21:
+        case zlComBreak: case zlComInWaiting: case zlComOutWaiting:
             return Source::Errors;
-        case 3: case 14: case 15:
+        case zlComCarrierDetect: case zlComRing: case zlComRlsd:
             return Source::Modem;
-        case 17: case 20:
+        case zlComInBufferSize: case zlComOutBufferSize:
             return Source::Queues;
         default:
             return Source::None;
@@ -40,11 +44,11 @@ Source readSource(std::int32_t item) {
 
 Source writeTarget(std::int32_t item) {
     switch (item) {
-        case 1:
+        case zlComBreak:
             return Source::Errors;  // the break line, through EscapeCommFunction
-        case 17: case 20:
+        case zlComInBufferSize: case zlComOutBufferSize:
             return Source::Queues;
-        case 3: case 14: case 15: case 18: case 21:
+        case zlComCarrierDetect: case zlComRing: case zlComRlsd: case zlComInWaiting: case zlComOutWaiting:
             return Source::None;  // lines and counts the port reports: read only
         default:
             return readSource(item);
@@ -53,22 +57,22 @@ Source writeTarget(std::int32_t item) {
 
 std::int32_t readState(const Dcb& d, std::int32_t item) {
     switch (item) {
-        case 0: return static_cast<std::int32_t>(d.BaudRate);
-        case 2: return d.ByteSize;
-        case 4: return flag(has(d, bit::fOutxCtsFlow));
-        case 5: return flag(has(d, bit::fOutxDsrFlow));
-        case 6: return flag(has(d, bit::fDsrSensitivity));
-        case 7: return flag(field2(d, bit::fDtrControlShift) == kDtrControlHandshake);
-        case 8: return flag(field2(d, bit::fDtrControlShift) == kDtrControlEnable);
-        case 9: return flag(has(d, bit::fNull));
-        case 10: return flag(has(d, bit::fParity));
-        case 11: return static_cast<unsigned char>(d.ErrorChar);
-        case 12: return flag(has(d, bit::fErrorChar));
-        case 13: return d.Parity;
-        case 16: return static_cast<std::int32_t>(field2(d, bit::fRtsControlShift));
-        case 19: return d.StopBits;
-        case 22: return flag(has(d, bit::fInX));
-        case 23: return flag(has(d, bit::fOutX));
+        case zlComBaudRate: return static_cast<std::int32_t>(d.BaudRate);
+        case zlComDataBits: return d.ByteSize;
+        case zlComCtsHandshake: return flag(has(d, bit::fOutxCtsFlow));
+        case zlComDsrHandshake: return flag(has(d, bit::fOutxDsrFlow));
+        case zlComDsrSensitivity: return flag(has(d, bit::fDsrSensitivity));
+        case zlComDtrHandshake: return flag(field2(d, bit::fDtrControlShift) == kDtrControlHandshake);
+        case zlComDtrOn: return flag(field2(d, bit::fDtrControlShift) == kDtrControlEnable);
+        case zlComDiscardNull: return flag(has(d, bit::fNull));
+        case zlComParityCheck: return flag(has(d, bit::fParity));
+        case zlComParityChar: return static_cast<unsigned char>(d.ErrorChar);
+        case zlComParityReplace: return flag(has(d, bit::fErrorChar));
+        case zlComParity: return d.Parity;
+        case zlComRtsControl: return static_cast<std::int32_t>(field2(d, bit::fRtsControlShift));
+        case zlComStopBits: return d.StopBits;
+        case zlComXonXoffIn: return flag(has(d, bit::fInX));
+        case zlComXonXoffOut: return flag(has(d, bit::fOutX));
         default: return 0;
     }
 }
@@ -76,25 +80,25 @@ std::int32_t readState(const Dcb& d, std::int32_t item) {
 std::int32_t readErrors(const Errors& r, std::int32_t item) {
     if (r.errors & kErrorMask) return 0;
     switch (item) {
-        case 1: return flag((r.errors & kBreakError) != 0);
-        case 18: return static_cast<std::int32_t>(r.inQueue);
-        case 21: return static_cast<std::int32_t>(r.outQueue);
+        case zlComBreak: return flag((r.errors & kBreakError) != 0);
+        case zlComInWaiting: return static_cast<std::int32_t>(r.inQueue);
+        case zlComOutWaiting: return static_cast<std::int32_t>(r.outQueue);
         default: return 0;
     }
 }
 
 std::int32_t readModem(std::uint32_t status, std::int32_t item) {
     switch (item) {
-        case 3: case 15: return flag((status & kRlsdOn) != 0);
-        case 14: return flag((status & kRingOn) != 0);
+        case zlComCarrierDetect: case zlComRlsd: return flag((status & kRlsdOn) != 0);
+        case zlComRing: return flag((status & kRingOn) != 0);
         default: return 0;
     }
 }
 
 std::int32_t readQueues(const Queues& q, std::int32_t item) {
     switch (item) {
-        case 17: return static_cast<std::int32_t>(q.rx);
-        case 20: return static_cast<std::int32_t>(q.tx);
+        case zlComInBufferSize: return static_cast<std::int32_t>(q.rx);
+        case zlComOutBufferSize: return static_cast<std::int32_t>(q.tx);
         default: return 0;
     }
 }
@@ -103,13 +107,13 @@ bool writeState(Dcb& d, std::int32_t item, std::int32_t value) {
     const bool on = value != 0;
     const auto low = static_cast<std::uint8_t>(value & 0xFF);
     switch (item) {
-        case 0:
+        case zlComBaudRate:
             // 0 is no rate: a driver that takes it hangs the line up (as a tty's
             // B0 does), and an open port would then read as not open.
             if (value == 0) return false;
             d.BaudRate = static_cast<std::uint32_t>(value);
             break;
-        case 2:
+        case zlComDataBits:
             // Windows refuses 5 data bits with 2 stop bits, and 6 and up with 1.5;
             // 8 data bits leave no room for a parity bit in the usual frames.
             if (value == 5 && d.StopBits == 2) d.StopBits = 1;
@@ -120,23 +124,23 @@ bool writeState(Dcb& d, std::int32_t item, std::int32_t value) {
             }
             d.ByteSize = low;
             break;
-        case 4: put(d, bit::fOutxCtsFlow, on); break;
-        case 5: put(d, bit::fOutxDsrFlow, on); break;
-        case 6: put(d, bit::fDsrSensitivity, on); break;
-        case 7: setField2(d, bit::fDtrControlShift, on ? kDtrControlHandshake : 0); break;
-        case 8: setField2(d, bit::fDtrControlShift, on ? kDtrControlEnable : 0); break;
-        case 9: put(d, bit::fNull, on); break;
-        case 10: put(d, bit::fParity, on); break;
-        case 11: d.ErrorChar = static_cast<char>(low); break;
-        case 12: put(d, bit::fErrorChar, on); break;
-        case 13: d.Parity = low; break;
-        case 16: setField2(d, bit::fRtsControlShift, static_cast<std::uint32_t>(value) & 3u); break;
-        case 19: d.StopBits = low; break;
-        case 22:
+        case zlComCtsHandshake: put(d, bit::fOutxCtsFlow, on); break;
+        case zlComDsrHandshake: put(d, bit::fOutxDsrFlow, on); break;
+        case zlComDsrSensitivity: put(d, bit::fDsrSensitivity, on); break;
+        case zlComDtrHandshake: setField2(d, bit::fDtrControlShift, on ? kDtrControlHandshake : 0); break;
+        case zlComDtrOn: setField2(d, bit::fDtrControlShift, on ? kDtrControlEnable : 0); break;
+        case zlComDiscardNull: put(d, bit::fNull, on); break;
+        case zlComParityCheck: put(d, bit::fParity, on); break;
+        case zlComParityChar: d.ErrorChar = static_cast<char>(low); break;
+        case zlComParityReplace: put(d, bit::fErrorChar, on); break;
+        case zlComParity: d.Parity = low; break;
+        case zlComRtsControl: setField2(d, bit::fRtsControlShift, static_cast<std::uint32_t>(value) & 3u); break;
+        case zlComStopBits: d.StopBits = low; break;
+        case zlComXonXoffIn:
             put(d, bit::fInX, on);
             put(d, bit::fTXContinueOnXoff, false);
             break;
-        case 23:
+        case zlComXonXoffOut:
             put(d, bit::fOutX, on);
             put(d, bit::fTXContinueOnXoff, false);
             break;
@@ -146,8 +150,8 @@ bool writeState(Dcb& d, std::int32_t item, std::int32_t value) {
 }
 
 Queues writeQueues(Queues current, std::int32_t item, std::int32_t value) {
-    if (item == 17) current.rx = static_cast<std::uint32_t>(value);
-    if (item == 20) current.tx = static_cast<std::uint32_t>(value);
+    if (item == zlComInBufferSize) current.rx = static_cast<std::uint32_t>(value);
+    if (item == zlComOutBufferSize) current.tx = static_cast<std::uint32_t>(value);
     return current;
 }
 

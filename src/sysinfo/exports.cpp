@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "frame/calllayer.hpp"
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
+#include "sysinfo/codes.hpp"
 #include "sysinfo/osversion.hpp"
 #include "sysinfo/regtext.hpp"
 
@@ -158,7 +160,7 @@ ZL_EXPORT vb::Long __stdcall ZLISCOMINTERFACE(BSTR* progId) {
 
 ZL_EXPORT vb::Currency __stdcall ZLFREEMEM(vb::Long which) {
     return vb::guard<vb::Currency>(0, [&]() -> vb::Currency {
-        if (which < 1 || which > 7) return vb::refused(0);
+        if (which < zl::zlMemoryLoad || which > zl::zlMemoryAvailVirtual) return vb::refused(0);
         MEMORYSTATUS m{};
         m.dwLength = sizeof m;
         GlobalMemoryStatus(&m);
@@ -169,8 +171,9 @@ ZL_EXPORT vb::Currency __stdcall ZLFREEMEM(vb::Long which) {
             static_cast<std::uint64_t>(m.dwAvailPhys),      static_cast<std::uint64_t>(m.dwTotalPageFile),
             static_cast<std::uint64_t>(m.dwAvailPageFile),  static_cast<std::uint64_t>(m.dwTotalVirtual),
             static_cast<std::uint64_t>(m.dwAvailVirtual)};
+        static_assert(std::size(figures) == zl::zlMemoryAvailVirtual, "one figure per item, in the items' order");
         // Currency holds the figure times 10000.
-        return static_cast<vb::Currency>(figures[which - 1]) * 10000;
+        return static_cast<vb::Currency>(figures[which - zl::zlMemoryLoad]) * 10000;
     });
 }
 

@@ -1,5 +1,7 @@
 #include "sysinfo/osversion.hpp"
 
+#include "sysinfo/codes.hpp"
+
 namespace zl::sysinfo {
 
 namespace {
@@ -14,14 +16,14 @@ bool isPlatform(std::int32_t code, const VersionFacts& v) {
     // The build is compared as VB's Integer would hold its low half.
     const std::int16_t B = static_cast<std::int16_t>(v.build & 0xFFFF);
     switch (code) {
-        case 1: return M < 4;
-        case 2: return M == 4 && P == 1 && m < 10;
-        case 3: return M == 4 && P == 1 && m > 9;
-        case 4: return M == 4 && P == 1 && m > 9 && B == 1998;
-        case 5: return M < 5 && P == 2;
-        case 6: return M == 4 && P == 1 && m >= 90;
-        case 7: return M >= 5 && P == 2 && m < 1;
-        case 8: return M >= 5 && P == 2 && m >= 1;
+        case zlPlatformNT3: return M < 4;
+        case zlPlatform95: return M == 4 && P == 1 && m < 10;
+        case zlPlatform98: return M == 4 && P == 1 && m > 9;
+        case zlPlatform98SE: return M == 4 && P == 1 && m > 9 && B == 1998;
+        case zlPlatformNT4: return M < 5 && P == 2;
+        case zlPlatformME: return M == 4 && P == 1 && m >= 90;
+        case zlPlatform2000: return M >= 5 && P == 2 && m < 1;
+        case zlPlatformXP: return M >= 5 && P == 2 && m >= 1;
         default: return true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "text/codes.hpp"
 #include "text/strings.hpp"
 
 namespace zl {
@@ -17,8 +18,8 @@ bool foldedEqual(std::string_view line, std::string_view folded) {
 }  // namespace
 
 LineMatch searchMode(std::uint8_t mode) {
-    if (mode == 0) return LineMatch::FoldedEqual;
-    if (mode == 1) return LineMatch::Exact;
+    if (mode == zlLineEqualsNoCase) return LineMatch::FoldedEqual;
+    if (mode == zlLineEquals) return LineMatch::Exact;
     return LineMatch::FoldedContains;
 }
 

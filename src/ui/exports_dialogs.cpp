@@ -12,7 +12,18 @@
 #include "frame/owned_win.hpp"
 #include "frame/trim.hpp"
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/dialogs.hpp"
+
+// The flags Zorlit.bas names are Windows' own.
+static_assert(zl::zlOfnReadOnly == OFN_READONLY && zl::zlOfnOverwritePrompt == OFN_OVERWRITEPROMPT &&
+              zl::zlOfnHideReadOnly == OFN_HIDEREADONLY && zl::zlOfnNoChangeDir == OFN_NOCHANGEDIR &&
+              zl::zlOfnAllowMultiSelect == OFN_ALLOWMULTISELECT && zl::zlOfnPathMustExist == OFN_PATHMUSTEXIST &&
+              zl::zlOfnFileMustExist == OFN_FILEMUSTEXIST && zl::zlOfnExplorer == OFN_EXPLORER);
+static_assert(zl::zlPdAllPages == PD_ALLPAGES && zl::zlPdSelection == PD_SELECTION &&
+              zl::zlPdPageNums == PD_PAGENUMS && zl::zlPdNoSelection == PD_NOSELECTION &&
+              zl::zlPdNoPageNums == PD_NOPAGENUMS && zl::zlPdCollate == PD_COLLATE &&
+              zl::zlPdPrintToFile == PD_PRINTTOFILE && zl::zlPdReturnDC == PD_RETURNDC);
 
 using vb::Integer;
 using vb::Long;

@@ -14,6 +14,7 @@
 #include "frame/owned_win.hpp"
 #include "frame/trim.hpp"
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/progress.hpp"
 #include "ui/progressbar_win.hpp"
 #include "ui/units_win.hpp"
@@ -175,7 +176,7 @@ struct StyleRow {
     std::uint32_t style, exStyle;
     bool titled;
 };
-constexpr StyleRow kStyles[8] = {
+constexpr StyleRow kStyles[zl::zlBarCaptioned + 1] = {
     {WS_POPUP, 0, false},
     {WS_POPUP | WS_DLGFRAME, 0, false},
     {WS_POPUP, WS_EX_CLIENTEDGE, false},
@@ -189,7 +190,7 @@ constexpr StyleRow kStyles[8] = {
 LongPtr makeBar(LongPtr hParent, Long left, Long top, Long width, Long height, Long style, std::string_view title) {
     ++counter;
     table.resize(static_cast<size_t>(counter) + 1);
-    if (style < 0 || style > 7) return vb::refused(LongPtr{0});
+    if (style < zl::zlBarPopup || style > zl::zlBarCaptioned) return vb::refused(LongPtr{0});
     HWND owner = hParent ? vb::window(hParent) : GetDesktopWindow();
     zl::units::DialogSpec form;
     form.style = kStyles[style].style;
@@ -228,9 +229,9 @@ struct CopyRequest {
 DWORD WINAPI copyThread(LPVOID arg) {
     std::unique_ptr<CopyRequest> job(static_cast<CopyRequest*>(arg));
     CoInitialize(nullptr);
-    zl::userAction() = 0;
+    zl::userAction() = zl::zlCopyRunning;
     zl::winCall([&] { return CopyFileA(job->source.c_str(), job->target.c_str(), FALSE); });
-    zl::userAction() = 1;
+    zl::userAction() = zl::zlCopyEnded;
     CoUninitialize();
     return 0;
 }
@@ -358,7 +359,7 @@ ZL_EXPORT LongPtr __stdcall ZLFILECOPYASYNC(const char* target, const char* sour
         auto job = std::make_unique<CopyRequest>(CopyRequest{trimmed(vb::byval(target)), trimmed(vb::byval(source))});
         // Cleared before the thread exists, so a poll right after this call never
         // sees the end of an earlier copy.
-        zl::userAction() = 0;
+        zl::userAction() = zl::zlCopyRunning;
         auto r = zl::winCall([&] { return CreateThread(nullptr, 0, copyThread, job.get(), 0, nullptr); });
         if (!r.value) return vb::because(r.cause(), LongPtr{0});
         job.release();

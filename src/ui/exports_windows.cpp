@@ -10,6 +10,7 @@
 #include "frame/calllayer.hpp"
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/gradient.hpp"
 #include "ui/progressbar_win.hpp"
 
@@ -132,12 +133,12 @@ ZL_EXPORT void __stdcall ZLGRADIENT(LongPtr target, Long color1, Long color2, Lo
                                    Long direction, Long mode) {
     vb::guard([&] {
         HDC dc = nullptr;
-        if (mode == 0) dc = GetDC(vb::window(target));
-        else if (mode == 1) dc = vb::deviceContext(target);
-        if (!dc) return mode == 0 && target ? vb::because(ERROR_INVALID_WINDOW_HANDLE) : vb::refused();
+        if (mode == zl::zlGradientWindow) dc = GetDC(vb::window(target));
+        else if (mode == zl::zlGradientDC) dc = vb::deviceContext(target);
+        if (!dc) return mode == zl::zlGradientWindow && target ? vb::because(ERROR_INVALID_WINDOW_HANDLE) : vb::refused();
         // A window's DC goes back however the painting ends; a caller's DC stays theirs.
         const auto done = zl::onExit([&] {
-            if (mode == 0) ReleaseDC(vb::window(target), dc);
+            if (mode == zl::zlGradientWindow) ReleaseDC(vb::window(target), dc);
             vb::fpuReset();
         });
         const int depth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "ui/codes.hpp"
+
 namespace zl {
 namespace {
 
@@ -63,7 +65,7 @@ std::vector<GradientFill> gradientFills(int depth, std::int32_t color1, std::int
     for (int i = 0; i < n; ++i) {
         r.color = rgb(clampByte(roundHalfEvenDiv(acc[0], 100)), clampByte(roundHalfEvenDiv(acc[1], 100)),
                       clampByte(roundHalfEvenDiv(acc[2], 100)));
-        if (direction == 1) {
+        if (direction == zlGradientVertical) {
             r.top = wrap(roundHalfEvenDiv(100 * bottom - bandH * i, 100));
             fills.push_back(r);
             r.bottom = r.top;

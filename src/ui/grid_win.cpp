@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/gridevents_win.hpp"
 #include "ui/gridlayout.hpp"
 #include "ui/gridwindows_win.hpp"
@@ -29,14 +30,14 @@ struct BorderStyle {
 // window gets its caption from Windows).
 std::optional<BorderStyle> borderStyle(std::int32_t border) {
     switch (border) {
-        case 1: return BorderStyle{WS_POPUP, 0, false};
-        case 2: return BorderStyle{WS_POPUP | WS_BORDER, 0, false};
-        case 3: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_WINDOWEDGE, false};
-        case 4: return BorderStyle{WS_POPUP, WS_EX_CLIENTEDGE, false};
-        case 5: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_CLIENTEDGE, false};
-        case 6: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_STATICEDGE, false};
-        case 7: return BorderStyle{WS_OVERLAPPED, 0, true};
-        case 8: return BorderStyle{WS_OVERLAPPEDWINDOW, 0, true};
+        case zlGridPopup: return BorderStyle{WS_POPUP, 0, false};
+        case zlGridThinBorder: return BorderStyle{WS_POPUP | WS_BORDER, 0, false};
+        case zlGridDialogFrame: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_WINDOWEDGE, false};
+        case zlGridSunken: return BorderStyle{WS_POPUP, WS_EX_CLIENTEDGE, false};
+        case zlGridFrameSunken: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_CLIENTEDGE, false};
+        case zlGridFrameStatic: return BorderStyle{WS_POPUP | WS_DLGFRAME, WS_EX_STATICEDGE, false};
+        case zlGridTitled: return BorderStyle{WS_OVERLAPPED, 0, true};
+        case zlGridWindow: return BorderStyle{WS_OVERLAPPEDWINDOW, 0, true};
         default: return std::nullopt;
     }
 }
@@ -174,13 +175,13 @@ Handle createGrid(const ListViewDef& def) {
 
 void clearGrid(Handle hGrid, std::uint8_t mode) {
     ListViewDef* g = tables().findGrid(hGrid);
-    if (!g || mode < 1 || mode > 3) return vb::refused();
+    if (!g || mode < zlClearTexts || mode > zlClearColors) return vb::refused();
     HWND grid = vb::window(hGrid);
     for (const ListViewCell& c : tables().cells) {
         if (c.hGrid != hGrid) continue;
         HWND w = item(grid, c.CtlId);
-        if (mode != 3) SetWindowTextA(w, "");
-        if (mode != 1) setColours(w, grid, c.CtlId, g->ForeColor, g->BackColor, true);
+        if (mode != zlClearColors) SetWindowTextA(w, "");
+        if (mode != zlClearTexts) setColours(w, grid, c.CtlId, g->ForeColor, g->BackColor, true);
     }
 }
 
@@ -279,7 +280,7 @@ void editCell(Handle hGrid, std::int32_t row, std::int32_t col, std::int32_t use
     if (!edit) vb::becauseLast();
     if (edit) SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     s.editor = edit;
-    setAction(hGrid, 18, 0);
+    setAction(hGrid, zlGridEditStart, 0);
     if (edit && useWindowText != 0) SetWindowTextA(edit, current.c_str());
     if (edit) SetFocus(edit);
     vb::fpuReset();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/grid_win.hpp"
 #include "ui/gridlayout.hpp"
 #include "ui/gridrecords_win.hpp"
@@ -69,7 +70,7 @@ void onClick(HWND h, Handle hGrid, int id) {
     sel.SelRow = r;
     for (const ListViewCell& c : tables().cells)
         if (c.hGrid == hGrid && c.Row == r) selectColours(h, c, *g);
-    setAction(hGrid, 1, r);
+    setAction(hGrid, zlGridClick, r);
     if (r == 0) return;
     rebuildRowTexts(hGrid);
     drawLines(hGrid);
@@ -81,7 +82,7 @@ void onCellCommand(HWND h, Handle hGrid, int id, int notification) {
         if (pos) {
             ListViewCell c = tables().cellAt(pos);
             state().keyGrid = hGrid;
-            setAction(hGrid, 2, c.Row);
+            setAction(hGrid, zlGridDoubleClick, c.Row);
             editCell(hGrid, c.Row, c.Col, 1);
             return;
         }
@@ -97,7 +98,7 @@ bool editorOpen() {
 void onEditChange(HWND h, Handle, HWND edit) {
     auto& s = state();
     s.changeText = windowText(edit);
-    s.action.Code = 20;
+    s.action.Code = zlGridEditChange;
     s.action.Value = vb::longPtr(s.changeText.c_str());
     if (!keyDown(VK_RETURN)) return;
     s.commitText = windowText(edit);
@@ -118,7 +119,7 @@ void onEditChange(HWND h, Handle, HWND edit) {
         std::string shown = " " + s.commitText;
         SetWindowTextA(item(vb::window(c.hGrid), c.CtlId), shown.c_str());
     }
-    s.action.Code = 19;
+    s.action.Code = zlGridEditCommit;
     s.action.Value = vb::longPtr(s.commitText.c_str());
 }
 
@@ -177,7 +178,7 @@ struct SelectKey {
     int vk;
     std::int32_t step, code;
 };
-constexpr SelectKey kSelectKeys[] = {{VK_DOWN, 1, 6}, {VK_UP, -1, 5}};
+constexpr SelectKey kSelectKeys[] = {{VK_DOWN, 1, zlGridShiftDown}, {VK_UP, -1, zlGridShiftUp}};
 
 // Keys that move the first row by a line or a page and refill. A key pressed
 // while the first row already stands at its end ends the tick: no later key is read.
@@ -198,7 +199,7 @@ void onTimer(HWND h, Handle hGrid) {
     const std::int32_t t = g->TopIndex, last = lastDataRow(*g);
     const std::int32_t page = dataArea(g->Cols, g->Rows, g->HeaderRow != 0).rows;
     Selection& sel = selection(hGrid);
-    if (keyDown(VK_RBUTTON)) setAction(hGrid, 3, sel.SelRow);
+    if (keyDown(VK_RBUTTON)) setAction(hGrid, zlGridRightButton, sel.SelRow);
     if (keyDown(VK_SHIFT)) {
         for (const SelectKey& k : kSelectKeys) {
             if (!keyDown(k.vk)) continue;
@@ -217,16 +218,16 @@ void onTimer(HWND h, Handle hGrid) {
     if (keyDown(VK_END)) {
         if ((g = tables().findGrid(hGrid))) g->TopIndex = endTop(lastDataRow(*g), page);
         scroll(h, EndScroll);
-        if ((g = tables().findGrid(hGrid))) setAction(hGrid, 10, g->TotalRows);
+        if ((g = tables().findGrid(hGrid))) setAction(hGrid, zlGridEnd, g->TotalRows);
     }
     if (keyDown(VK_HOME)) {
         if ((g = tables().findGrid(hGrid))) g->TopIndex = 0;
         scroll(h, EndScroll);
-        setAction(hGrid, 9, 1);
+        setAction(hGrid, zlGridHome, 1);
     }
     if (keyDown(VK_RETURN) && !s.enterTaken) {
         std::int32_t row = selection(hGrid).SelRow;
-        setAction(hGrid, 16, row);
+        setAction(hGrid, zlGridEnter, row);
         if (row != 0) rebuildRowTexts(hGrid);
     }
 }

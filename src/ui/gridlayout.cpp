@@ -5,6 +5,7 @@
 
 #include "frame/numtext.hpp"
 #include "ui/units.hpp"
+#include "ui/codes.hpp"
 
 namespace zl::grid {
 
@@ -82,11 +83,11 @@ ScrollMove scrollMove(std::int32_t code, std::int32_t top, std::int32_t page, st
     std::int64_t t = top;
     std::int32_t action = 0;
     switch (code) {
-        case LineDown: t += 1, action = 12; break;
-        case LineUp: t -= 1, action = 11; break;
-        case PageDown: t += page, action = 14; break;
-        case PageUp: t -= page, action = 13; break;
-        case ThumbPosition: t = units::roundToLong(position / 100.0 * totalRows), action = 15; break;
+        case LineDown: t += 1, action = zlGridLineDown; break;
+        case LineUp: t -= 1, action = zlGridLineUp; break;
+        case PageDown: t += page, action = zlGridPageDown; break;
+        case PageUp: t -= page, action = zlGridPageUp; break;
+        case ThumbPosition: t = units::roundToLong(position / 100.0 * totalRows), action = zlGridThumb; break;
         default: return {top, 0};
     }
     return {clampTop(t, last), action};

@@ -13,6 +13,7 @@
 
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
+#include "ui/codes.hpp"
 #include "ui/grid_win.hpp"
 #include "ui/gridevents_win.hpp"
 #include "ui/gridfields.hpp"
@@ -304,7 +305,7 @@ void loadRecordset(VARIANT* recordset, Handle hGrid) {
     call(working(), L"MOVEFIRST", DISPATCH_METHOD, nullptr, 0, nullptr);
     if (Slot* kept = slotOf(slot)) kept->records = std::max(n, 0);
     if ((g = tables().findGrid(hGrid))) g->TotalRows = n;
-    setAction(hGrid, 17, n);
+    setAction(hGrid, zlGridLoaded, n);
     fillFromRecords(hGrid, 0, std::max(n, 0));
 }
 
@@ -316,7 +317,7 @@ void loadArray(SAFEARRAY** arr, std::int32_t lastCol, std::int32_t lastRow, Hand
     g->ArrLastCol = lastCol;
     g->ArrLastRow = lastRow;
     g->TotalRows = lastRow;
-    setAction(hGrid, 17, lastRow);
+    setAction(hGrid, zlGridLoaded, lastRow);
     writeArray(*g, sa, 0, false);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/progress.hpp"
 
+#include "ui/codes.hpp"
+
 namespace zl::progress {
 namespace {
 std::int32_t part(std::int32_t whole, std::int32_t percent) {
@@ -12,15 +14,15 @@ std::int32_t part(std::int32_t whole, std::int32_t percent) {
 
 Paint drawBar(std::int32_t width, std::int32_t height, std::int32_t percent, std::int32_t mode) {
     switch (mode) {
-        case 0: return {{0, 0, part(width, percent), height}, true, true};
-        case 1: return {{0, 0, width - part(width, percent), height}, false, true};
-        case 2: return {{0, 0, width, part(height, percent)}, true, true};
-        case 3: return {{0, 0, width, height - part(height, percent)}, false, true};
+        case zlFillFromLeft: return {{0, 0, part(width, percent), height}, true, true};
+        case zlFillFromRight: return {{0, 0, width - part(width, percent), height}, false, true};
+        case zlFillFromTop: return {{0, 0, width, part(height, percent)}, true, true};
+        case zlFillFromBottom: return {{0, 0, width, height - part(height, percent)}, false, true};
         default: return {{0, 0, 0, 0}, false, false};
     }
 }
 
-bool clearUsesForeColor(std::int32_t mode) { return mode == 1 || mode == 3; }
+bool clearUsesForeColor(std::int32_t mode) { return mode == zlFillFromRight || mode == zlFillFromBottom; }
 
 std::int32_t copyPercent(std::int64_t copied, std::int64_t total) {
     if (total <= 0) return 100;

@@ -102,3 +102,31 @@ TEST(FtpReplyReading, SearchRecordsEveryLineInOrder) {
     EXPECT_EQ(seen, (std::vector<std::string>{"200-one", "150 two", "257 \"/x\""}));
     EXPECT_EQ(reader.text(), "250 after");  // the next reading starts after it
 }
+
+TEST(FtpReplyReading, FeatListsUtf8) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        bool utf8;
+        const char* next;  // the line the next reading gets
+    } rows[] = {
+        {"listed", {"211-Features:", " MDTM", " UTF8", " SIZE", "211 End", "200 next"}, true, "200 next"},
+        {"any case, with parameters", {"211-Extensions supported:", " utf8 on", "211 End", "200 next"}, true,
+         "200 next"},
+        {"not listed", {"211-Features:", " MDTM", " UTF8X", " LANG EN;UTF8", "211 End", "200 next"}, false, "200 next"},
+        {"a line of the list that looks like the end", {"211-Features:", " 211 End", " UTF8", "211 End", "200 next"},
+         true, "200 next"},
+        {"single line", {"211 No features", "200 next"}, false, "200 next"},
+        {"refused", {"500 Unknown command", "200 next"}, false, "200 next"},
+        {"never ends", {"211-Features:", " UTF8"}, false, ""},
+        {"silent", {}, false, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        FakeClock clock;
+        Script source{clock, r.lines};
+        ReplyReader<Script, FakeClock> reader(source, clock, kWait);
+        EXPECT_EQ(listsUtf8(reader), r.utf8);
+        EXPECT_EQ(reader.text(), r.next);
+    }
+}

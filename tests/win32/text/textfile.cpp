@@ -20,7 +20,8 @@ protected:
         char tmp[MAX_PATH];
         GetTempPathA(MAX_PATH, tmp);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::string(tmp) + "zltext-" + info->name();
+        // The process id keeps runs side by side (the code-page runs) apart.
+        dir_ = std::string(tmp) + "zltext-" + info->name() + "-" + std::to_string(GetCurrentProcessId());
         TearDown();  // what an interrupted run left behind
         CreateDirectoryA(dir_.c_str(), nullptr);
     }
@@ -411,7 +412,8 @@ TEST_F(TextFiles, NothingIsReadFromAPipe) {
     auto byNumber = ZLFILEDELETEBYLINENUMBER();
     auto byText = ZLFILEDELETELINEBYTEXT();
     auto find = ZLSTRINGINFILE();
-    const char* name = "\\\\.\\pipe\\zltext-lines";
+    const std::string pipeName = "\\\\.\\pipe\\zltext-lines-" + std::to_string(GetCurrentProcessId());
+    const char* name = pipeName.c_str();
     struct Call {
         const char* what;
         std::function<int32_t()> run;

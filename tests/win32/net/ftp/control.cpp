@@ -100,15 +100,15 @@ TEST(FtpControl, LoginConversations) {
         Lines sent;
     } rows[] = {
         {"multi-line greeting", R"({"greeting": ["220-Hello", "220-more", "220 Ready"]})", "bob", "pw", true,
-         "230 Logged in", {"USER bob", "PASS pw"}},
+         "230 Logged in", {"USER bob", "PASS pw", "FEAT"}},
         {"greeting line without a code", R"({"greeting": ["220-Hello", " Welcome"]})", "bob", "pw", false, "0 lcome",
          {}},
         {"421 greeting", R"({"greeting": ["421 Too many users"]})", "bob", "pw", false, "421 Too many users", {}},
         {"USER answered 230", R"({"replies": {"USER bob": ["230 No password needed"]}})", "bob", "pw", true,
-         "230 No password needed", {"USER bob"}},
-        {"anonymous", "{}", "", "  ", true, "230 Logged in", {"USER anonymous", "PASS mirth"}},
+         "230 No password needed", {"USER bob", "FEAT"}},
+        {"anonymous", "{}", "", "  ", true, "230 Logged in", {"USER anonymous", "PASS mirth", "FEAT"}},
         {"multi-line USER reply", R"({"replies": {"USER bob": ["331-Password", "331 please"]}})", "bob", "pw", true,
-         "230 Logged in", {"USER bob", "PASS pw"}},
+         "230 Logged in", {"USER bob", "PASS pw", "FEAT"}},
         {"refused at PASS", R"({"replies": {"PASS pw": ["530 Login incorrect."]}})", "bob", "pw", false,
          "530 Login incorrect.", {"USER bob", "PASS pw"}},
         {"refused at USER", R"({"replies": {"USER bob": ["530 Not allowed"]}})", "bob", "pw", false,
@@ -165,7 +165,7 @@ TEST(FtpControl, RefusalsAndOddReplies) {
         std::string (*call)(Ftp&, long);            // the export under test, its result as text
         const char* result;
         const char* status;
-        Lines sent;                                 // after the login
+        Lines sent;                                 // after the login and FEAT
     } rows[] = {
         {"CWD refused", R"("CWD pub": ["550 No such directory"])",
          [](Ftp& f, long h) { return std::to_string(f.changeDir(h, "pub")); }, "0", "550 No such directory",
@@ -217,8 +217,9 @@ TEST(FtpControl, RefusalsAndOddReplies) {
         EXPECT_EQ(ftp.status(), r.status);
         // The server logs each command before it answers, so all of them are in.
         Lines got = commands();
-        ASSERT_GE(got.size(), 1u);
-        EXPECT_EQ(Lines(got.begin() + 1, got.end()), r.sent);
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(got[1], "FEAT");
+        EXPECT_EQ(Lines(got.begin() + 2, got.end()), r.sent);
         ftp.quit(h);
     }
 }
@@ -239,7 +240,7 @@ TEST(FtpControl, NullArgumentsGiveNeutralResults) {
     EXPECT_EQ(ftp.fileUpload(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(ftp.changeDir(h, "still-there"), 1);  // the session goes on
     ftp.quit(h);
-    EXPECT_EQ(commands(), (Lines{"USER zuser", "MKD ", "RNFR ", "PASV", "TYPE A", "LIST", "CWD still-there", "QUIT"}));
+    EXPECT_EQ(commands(), (Lines{"USER zuser", "FEAT", "MKD ", "RNFR ", "PASV", "TYPE A", "LIST", "CWD still-there", "QUIT"}));
     EXPECT_EQ(ftp.connect(nullptr, nullptr, "\n"), -1);
     EXPECT_EQ(ftp.status(), "0 Line break in argument");
 }
@@ -297,4 +298,18 @@ TEST(FtpEndless, DISABLED_Noise) {
     EXPECT_EQ(dir, "");
     EXPECT_EQ(ftp.status(), "0 ");
     ftp.quit(h);
+}
+
+// A server that never answers FEAT: the connect waits one wait for it, then
+// goes on as with a server without UTF8.
+TEST(FtpEndless, DISABLED_SilentFeat) {
+    Ftp ftp;
+    scenario(R"({"replies": {"USER zuser": ["230 Welcome"], "FEAT": []}})");
+    long h = 0;
+    expectOneWait(secondsOf([&] { h = ftp.connect(peers::scripted().c_str(), "zuser", ""); }));
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(ftp.status(), "230 Welcome");
+    EXPECT_EQ(ftp.changeDir(h, "caf\xE9"), 1);
+    ftp.quit(h);
+    EXPECT_EQ(commands(), (Lines{"USER zuser", "FEAT", "CWD caf\xE9", "QUIT"}));
 }

@@ -17,7 +17,7 @@ set_tests_properties(${FAMILY_TEST} PROPERTIES FIXTURES_REQUIRED ftp-servers
 # Servers that never end a reply hold a step for its whole wait (58.6 s): each
 # such case runs as an entry of its own, beside the rest, with a scripted
 # server in a state folder of its own (the scenario file is per server).
-foreach(CASE Greeting ContinuedReply Noise)
+foreach(CASE Greeting ContinuedReply Noise SilentFeat)
   set(CASE_STATE ${CMAKE_BINARY_DIR}/ftp-state-${CASE})
   string(REPLACE "/" "\\" CASE_STATE_WIN "Z:${CASE_STATE}")
   add_test(NAME ${FAMILY_TEST}-endless-${CASE}-start
@@ -31,4 +31,20 @@ foreach(CASE Greeting ContinuedReply Noise)
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(${FAMILY_TEST}-endless-${CASE} PROPERTIES TIMEOUT 300
                        FIXTURES_REQUIRED ftp-endless-${CASE} ENVIRONMENT "ZORLIT_FTP_STATE=${CASE_STATE_WIN}")
+endforeach()
+
+# The FTP tests once more under each other code page, beside the rest. Each run
+# has servers and a state folder of its own: the scripted server's scenario and
+# the real servers' folders are per state folder.
+foreach(CP 932 936 949 1251 1252 65001)
+  set(CP_STATE ${CMAKE_BINARY_DIR}/ftp-state-cp${CP})
+  string(REPLACE "/" "\\" CP_STATE_WIN "Z:${CP_STATE}")
+  add_test(NAME ${FAMILY_TEST}-cp${CP}-servers-start
+           COMMAND ${PY} ${CMAKE_SOURCE_DIR}/tests/win32/net/ftp/servers.py start ${CP_STATE})
+  add_test(NAME ${FAMILY_TEST}-cp${CP}-servers-stop
+           COMMAND ${PY} ${CMAKE_SOURCE_DIR}/tests/win32/net/ftp/servers.py stop ${CP_STATE})
+  set_tests_properties(${FAMILY_TEST}-cp${CP}-servers-start PROPERTIES FIXTURES_SETUP ftp-servers-cp${CP})
+  set_tests_properties(${FAMILY_TEST}-cp${CP}-servers-stop PROPERTIES FIXTURES_CLEANUP ftp-servers-cp${CP})
+  zorlit_codepage_runs(${FAMILY_TEST} CODEPAGES ${CP} ENVIRONMENT "ZORLIT_FTP_STATE=${CP_STATE_WIN}"
+                       FIXTURES ftp-servers-cp${CP})
 endforeach()

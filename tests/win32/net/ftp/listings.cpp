@@ -108,7 +108,7 @@ TEST(FtpListings, ScriptedListingLines) {
         EXPECT_EQ(elements(list), r.elements);
         EXPECT_EQ(ftp.status(), "226 Listing sent");
         ftp.quit(h);
-        EXPECT_EQ(peers::commands(), (Lines{"USER zuser", "PASV", "TYPE A", "LIST", "QUIT"}));
+        EXPECT_EQ(peers::commands(), (Lines{"USER zuser", "FEAT", "PASV", "TYPE A", "LIST", "QUIT"}));
     }
 
     // An undimensioned array gets nothing written, but the entries are counted.
@@ -159,7 +159,7 @@ TEST(FtpListings, EndlessListingIsCutAndTheSessionGoesOn) {
         EXPECT_EQ(peers::openNumbers(), open);
         EXPECT_EQ(ftp.curDir(h), "/after");
         ftp.quit(h);
-        EXPECT_EQ(peers::commands(), (Lines{"USER zuser", "PASV", "TYPE A", "LIST", "PWD", "QUIT"}));
+        EXPECT_EQ(peers::commands(), (Lines{"USER zuser", "FEAT", "PASV", "TYPE A", "LIST", "PWD", "QUIT"}));
     }
 }
 

@@ -70,11 +70,13 @@ inline std::string pattern(size_t size, bool noLineEnds = false) {
     return s;
 }
 
-// A folder of its own for one test, under the test program's folder.
+// A folder of its own for one test, under the test program's folder; one per
+// code-page run, which runs beside the others.
 inline std::string localDir(const std::string& name) {
     char cwd[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, cwd);
-    std::string dir = std::string(cwd) + "\\ftp-local-" + name;
+    const char* cp = std::getenv("ZORLIT_CODEPAGE");
+    std::string dir = std::string(cwd) + "\\ftp-local-" + (cp && *cp ? "cp" + std::string(cp) + "-" : "") + name;
     CreateDirectoryA(dir.c_str(), nullptr);
     return dir;
 }

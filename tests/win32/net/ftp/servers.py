@@ -2,7 +2,8 @@
 """FTP peers for the FTP tests, on 127.0.0.1 and free ports.
 
   servers.py start STATE   starts a real server (pyftpdlib) and a scripted one,
-                           writes their ports to STATE/real.port, STATE/scripted.port
+                           writes their ports to STATE/real.port, STATE/scripted.port;
+                           as root, also vsftpd (STATE/vsftpd.port)
   servers.py start-scripted STATE   starts only a scripted server (for the cases
                            that hold a connection for a whole wait, each with a
                            state folder of its own)
@@ -13,9 +14,16 @@
 Real server: user "zuser" / "zpass" with full rights on STATE/root, anonymous
 read-only on the same folder.
 
+vsftpd: plain FTP, utf8_filesystem=YES (so it lists UTF8 in FEAT), anonymous
+with write rights in /pub (STATE/vsroot/pub). It needs root and the "ftp"
+user; without them it is not started (and its tests say so).
+
 Scripted server: before each connection the test writes STATE/scenario.json:
   {"greeting": [lines], "replies": {"CWD pub": [lines], "CWD": [lines], ...},
    "data": {"LIST": "text", "RETR": "text"}, "after": {"RETR": [lines]}}
+Its texts are sent in latin-1, or in UTF-8 with "utf8": true (a lone
+surrogate (JSON "\\udcXX") is the byte XX either way, for bytes that are no UTF-8);
+commands are matched the same way.
 A command's replies are looked up by the whole line, then by its verb, then in
 DEFAULTS (USER asks for a password, PASS logs in, ...); other commands get
 "500 Unknown command". PASV opens a data listener and answers 227
@@ -89,18 +97,22 @@ class Session:
         self.file = conn.makefile("rb")
         self.listener = None
         try:
-            with open(os.path.join(state, "scenario.json")) as f:
+            with open(os.path.join(state, "scenario.json"), encoding="utf-8", errors="surrogateescape") as f:
                 self.scenario = json.load(f)
         except (OSError, ValueError):
             self.scenario = {}
+        self.encoding = "utf-8" if self.scenario.get("utf8") else "latin-1"
+
+    def encode(self, text):
+        return text.encode(self.encoding, "surrogateescape")
 
     def send(self, lines):
         for line in lines:
-            self.conn.sendall(line.encode("latin-1") + b"\r\n")
+            self.conn.sendall(self.encode(line) + b"\r\n")
 
     def forever(self, line):
         """Sends the line again and again; returns when the client has gone."""
-        data = line.encode("latin-1") + b"\r\n"
+        data = self.encode(line) + b"\r\n"
         pause = self.scenario.get("interval", 0.01)
         end = time.time() + FOREVER
         try:
@@ -158,13 +170,13 @@ class Session:
                 return
             stream = self.replies("stream", line, verb)
             if stream:
-                block = stream.encode("latin-1") * (65536 // len(stream) + 1)
+                block = self.encode(stream) * (65536 // len(stream) + 1)
                 end = time.time() + FOREVER
                 while time.time() < end:
                     data.sendall(block)
                 return
             text = self.replies("data", line, verb) or ""
-            data.sendall(text.encode("latin-1"))
+            data.sendall(self.encode(text))
         except OSError:
             pass
 
@@ -178,7 +190,7 @@ class Session:
             if not raw:
                 return
             self.log(raw.rstrip(b"\r\n"))
-            line = raw.rstrip(b"\r\n").decode("latin-1")
+            line = raw.rstrip(b"\r\n").decode(self.encoding, "surrogateescape")
             verb = line.split(" ", 1)[0].upper()
             answer = self.replies("replies", line, verb)
             if verb == "PASV" and answer is None:
@@ -230,6 +242,70 @@ def run_scripted(state):
         threading.Thread(target=serve, args=(conn,), daemon=True).start()
 
 
+VSFTPD = """listen=YES
+listen_address=127.0.0.1
+listen_port={port}
+background=NO
+anonymous_enable=YES
+local_enable=NO
+write_enable=YES
+anon_upload_enable=YES
+anon_mkdir_write_enable=YES
+anon_other_write_enable=YES
+anon_umask=022
+anon_root={root}
+secure_chroot_dir={empty}
+seccomp_sandbox=NO
+utf8_filesystem=YES
+xferlog_enable=NO
+"""
+
+
+def can_run_vsftpd():
+    if os.geteuid() != 0 or not shutil.which("vsftpd"):
+        return False
+    try:
+        import pwd
+        pwd.getpwnam("ftp")
+        return True
+    except KeyError:
+        return False
+
+
+def start_vsftpd(state):
+    if os.path.exists(os.path.join(state, "vsftpd.port")):
+        os.remove(os.path.join(state, "vsftpd.port"))
+    root = os.path.join(state, "vsroot")
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(os.path.join(root, "pub"))
+    os.chmod(root, 0o755)  # vsftpd refuses a root the anonymous user may write to
+    shutil.chown(os.path.join(root, "pub"), user="ftp")
+    empty = os.path.join(state, "vsempty")
+    os.makedirs(empty, exist_ok=True)
+    os.chmod(empty, 0o755)
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    conf = os.path.join(state, "vsftpd.conf")
+    with open(conf, "w") as f:
+        f.write(VSFTPD.format(port=port, root=root, empty=empty))
+    proc = subprocess.Popen(["timeout", str(LIFETIME), shutil.which("vsftpd"), conf],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=open(os.path.join(state, "vsftpd.log"), "wb"), start_new_session=True)
+    with open(os.path.join(state, "vsftpd.pid"), "w") as f:
+        f.write(str(proc.pid))
+    # The port is vsftpd's once it answers.
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            write_port(state, "vsftpd.port", port)
+            return
+        except OSError:
+            time.sleep(0.05)
+
+
 def start(state, names=("real", "scripted")):
     # Each run starts from an empty server folder.
     shutil.rmtree(os.path.join(state, "root"), ignore_errors=True)
@@ -244,6 +320,8 @@ def start(state, names=("real", "scripted")):
                                 start_new_session=True)
         with open(os.path.join(state, name + ".pid"), "w") as f:
             f.write(str(proc.pid))
+    if "real" in names and can_run_vsftpd():
+        start_vsftpd(state)  # waits for its port; one that never came leaves its tests to say so
     deadline = time.time() + 20
     while time.time() < deadline:
         if all(os.path.exists(os.path.join(state, n + ".port")) for n in names):
@@ -255,12 +333,15 @@ def start(state, names=("real", "scripted")):
 
 
 def stop(state):
-    for name in ("real", "scripted"):
+    for name in ("real", "scripted", "vsftpd"):
         pid_file = os.path.join(state, name + ".pid")
         try:
             with open(pid_file) as f:
                 pid = int(f.read())
-            os.kill(pid, signal.SIGTERM)
+            if name == "vsftpd":
+                os.killpg(pid, signal.SIGTERM)  # timeout and vsftpd's own processes
+            else:
+                os.kill(pid, signal.SIGTERM)
         except (OSError, ValueError):
             pass
         for leftover in (pid_file, os.path.join(state, name + ".port")):

@@ -191,8 +191,9 @@ TEST(FtpTransfers, ScriptedUploadCommands) {
         s.ftp.quit(s.h);
         s.h = 0;
         Lines got = peers::commands();
-        ASSERT_GE(got.size(), 2u);
-        EXPECT_EQ(Lines(got.begin() + 1, got.end() - 1), r.sent);
+        ASSERT_GE(got.size(), 3u);
+        EXPECT_EQ(got[1], "FEAT");
+        EXPECT_EQ(Lines(got.begin() + 2, got.end() - 1), r.sent);
         if (r.result == 1) {
             EXPECT_EQ(peers::readFile(peers::path("stored.bin")), "scripted upload");
         }
@@ -243,8 +244,8 @@ TEST(FtpTransfers, ScriptedDownloads) {
         s.ftp.quit(s.h);
         s.h = 0;
         Lines got = peers::commands();
-        ASSERT_GE(got.size(), 5u);
-        EXPECT_EQ(Lines(got.begin() + 1, got.begin() + 5), (Lines{"PASV", "TYPE I", "SIZE d.txt", "RETR d.txt"}));
+        ASSERT_GE(got.size(), 6u);
+        EXPECT_EQ(Lines(got.begin() + 1, got.begin() + 6), (Lines{"FEAT", "PASV", "TYPE I", "SIZE d.txt", "RETR d.txt"}));
         EXPECT_EQ(got.back(), "QUIT");
         EXPECT_EQ(s.ftp.statusCode(), 221);  // the completion reply did not answer QUIT
     }

@@ -64,7 +64,7 @@ TEST(FtpsControl, NothingButAuthTlsInTheClear) {
     const std::string wire = tlspeers::log("wire.bin");
     EXPECT_EQ(wire.find("s3cret"), std::string::npos);
     EXPECT_EQ(wire.find("USER"), std::string::npos);
-    EXPECT_EQ(commands(), (Lines{"AUTH TLS", "USER zuser", "PASS s3cret-Pa55", "PBSZ 0", "PROT P", "PWD", "QUIT"}));
+    EXPECT_EQ(commands(), (Lines{"AUTH TLS", "USER zuser", "PASS s3cret-Pa55", "PBSZ 0", "PROT P", "FEAT", "PWD", "QUIT"}));
 }
 
 TEST(FtpsControl, RefusalsEndTheConnect) {
@@ -132,7 +132,7 @@ TEST(FtpsControl, CloseTcpEndsTheSessionToo) {
     ASSERT_GT(h, 0) << ftp.status();
     closeTcp(h);
     EXPECT_EQ(tlspeers::ending(), "close_notify");
-    EXPECT_EQ(commands().back(), "PROT P");
+    EXPECT_EQ(commands().back(), "FEAT");
     EXPECT_EQ(ftp.curDir(h), "");  // the handle is closed
 }
 

@@ -1,0 +1,2 @@
+# The file tests once more under each other code page, beside the rest.
+zorlit_codepage_runs(${FAMILY_TEST})
