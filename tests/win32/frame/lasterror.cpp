@@ -231,3 +231,43 @@ TEST(LastError, TextForEachKindOfCause) {
         viaWinInet.pop_back();
     EXPECT_EQ(viaWinInet, errorText(ERROR_FILE_NOT_FOUND));
 }
+
+namespace {
+
+// A window procedure that calls a failing export while another export's call
+// sends it a message, as a VB form's event code might.
+using GetBit = int(__stdcall*)(int, short);
+GetBit innerCall = nullptr;
+DWORD innerError = 0;
+int innerCalls = 0;
+
+LRESULT CALLBACK reentrantProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_WINDOWPOSCHANGING && innerCall) {
+        innerCall(1, 40);  // bit 40: refused
+        innerError = GetLastError();
+        ++innerCalls;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+}  // namespace
+
+// A call made from inside another call keeps its own cause, and the outer call's
+// last error is its own.
+TEST(LastError, CallFromInsideAnotherCall) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = reentrantProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ZorlitLastErrorReentrant";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(w, nullptr);
+    auto move = fn<void(LongPtr, int, int)>("ZLMOVEWINDOW");
+    innerCall = fn<int(int, short)>("ZLGETBIT");
+    const DWORD outer = lastErrorOf([&] { move(ptr(w), 30, 40); });
+    innerCall = nullptr;
+    EXPECT_GT(innerCalls, 0);
+    EXPECT_EQ(innerError, DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(outer, 0u);
+    DestroyWindow(w);
+}
