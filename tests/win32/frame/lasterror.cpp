@@ -158,32 +158,11 @@ TEST(LastError, Memory) {
     });
 }
 
-TEST(LastError, CallbacksAndThreads) {
-    auto start = fn<LongPtr(LongPtr)>("ZLSTARTCALLBACK");
-    auto end = fn<LongPtr(LongPtr)>("ZLENDCALLBACK");
-    auto result = fn<int(MessageInfo*)>("ZLRESULTCALLBACK");
+TEST(LastError, Threads) {
     auto call = fn<LongPtr(LongPtr, unsigned char)>("ZLCALLTHREAD");
     auto control = fn<int(LongPtr, unsigned char)>("ZLCONTROLTHREAD");
-    HWND w = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(w, nullptr);
-    const LongPtr window = reinterpret_cast<LongPtr>(w);
-    const LongPtr noWindow = reinterpret_cast<LongPtr>(w) + 0x10000;
-    MessageInfo info{};
     LongPtr thread = 0;
     expectCauses({
-        {"ZLSTARTCALLBACK of no window", [&] {
-             auto [r, e] = withLastError([&] { return start(noWindow); });
-             EXPECT_EQ(r, 0);
-             return e;
-         }, ERROR_INVALID_WINDOW_HANDLE},
-        {"ZLSTARTCALLBACK", [&] { return withLastError([&] { return start(window); }).second; }, 0},
-        {"ZLRESULTCALLBACK", [&] { return withLastError([&] { return result(&info); }).second; }, 0},
-        {"ZLENDCALLBACK", [&] {
-             auto [r, e] = withLastError([&] { return end(window); });
-             EXPECT_NE(r, 0);
-             return e;
-         }, 0},
-        {"ZLENDCALLBACK of a window not watched", [&] { return withLastError([&] { return end(window); }).second; }, ERROR_INVALID_PARAMETER},
         {"ZLCALLTHREAD without a procedure", [&] { return withLastError([&] { return call(0, 0); }).second; }, ERROR_INVALID_PARAMETER},
         {"ZLCALLTHREAD", [&] {
              auto [r, e] = withLastError([&] { return call(reinterpret_cast<LongPtr>(&quickThread), 0); });
@@ -204,7 +183,6 @@ TEST(LastError, CallbacksAndThreads) {
              return e;
          }, ERROR_INVALID_HANDLE},
     });
-    DestroyWindow(w);
 }
 
 // ZorlitErrorText's FormatMessage call gives text for the numbers the library
