@@ -34,3 +34,30 @@ TEST(LastError, TlsSessions) {
         tlspeers::ending();
     }
 }
+
+// A listing whose data connection shows a bad certificate fails by that
+// certificate's fault; a good one lists with 0.
+TEST(LastError, TlsDataConnections) {
+    struct Row {
+        const char* cert;
+        DWORD expected;
+    } rows[] = {
+        {"good", 0},
+        {"wrongname", static_cast<DWORD>(CERT_E_CN_NO_MATCH)},
+        {"untrusted", static_cast<DWORD>(CERT_E_UNTRUSTEDROOT)},
+    };
+    Ftp ftp;
+    const std::string host = tlspeers::explicitHost("scripted");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cert);
+        scenario(std::string(R"({"data_cert": ")") + r.cert +
+                 R"(", "data": {"LIST": "-rw-r--r-- 1 u g 5 Jan 31 12:00 one.txt\r\n"}})");
+        long h = ftp.connect(host.c_str(), "zuser", "zpass");
+        ASSERT_GT(h, 0) << ftp.status();
+        vbt::VbArray files(VT_BSTR, 2);
+        auto [n, e] = withLastError([&] { return ftp.fileList(h, "localhost", files.ref()); });
+        EXPECT_EQ(n, r.expected ? -1 : 0);
+        EXPECT_EQ(e, r.expected) << ftp.status();
+        ftp.quit(h);
+    }
+}
