@@ -103,7 +103,7 @@ Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick, bool& 
     const vb::ArrayView view = vb::stringArray(list);
     const Listing listing = FTPLIST(handle, trimSpaces(vb::byval(host)));
     failed = !listing.completed;
-    if (listing.tooLong) return -1;  // nothing is written from a listing cut short
+    if (listing.failed()) return -1;  // nothing is written from a listing cut short
     const bool names = pick == Pick::Folders || pick == Pick::Files;
     std::vector<std::string> written;
     std::int64_t first = -1;  // subscript of written[0]
