@@ -46,7 +46,18 @@ TEST(LastError, SerialPorts) {
         {"ZLSETCOM of no such item", [&] { return lastErrorOf([&] { set(h, 999, 1); }); }, kRefused},
         {"ZLRESETCOM", [&] { return lastErrorOf([&] { reset(h); }); }, 0},
         {"ZLRESETCOM of a number not open", [&] { return lastErrorOf([&] { reset(kNotOpen); }); }, kRefused},
-        {"ZLSENDSTRINGCOM", [&] { return lastErrorOf([&] { send(h, hello.ref()); }); }, 0},
+        {"ZLSENDSTRINGCOM", [&] {
+             DWORD e = lastErrorOf([&] { send(h, hello.ref()); });
+             // The peer takes the bytes, so that none are left for the next test.
+             COMMTIMEOUTS t{};
+             t.ReadTotalTimeoutConstant = 3000;
+             SetCommTimeouts(peer, &t);
+             char buf[5] = {};
+             DWORD n = 0, got = 0;
+             while (got < 5 && ReadFile(peer, buf + got, 5 - got, &n, nullptr) && n > 0) got += n;
+             EXPECT_EQ(std::string(buf, got), "hello");
+             return e;
+         }, 0},
         {"ZLSENDSTRINGCOM to a number not open", [&] { return lastErrorOf([&] { send(kNotOpen, hello.ref()); }); }, kRefused},
         {"ZLRECEIVECOM", [&] {
              DWORD n = 0;
