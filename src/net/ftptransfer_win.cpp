@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/codepage.hpp"
 #include "core/errors.hpp"
 #include "core/find_win.hpp"
 #include "core/numberedfile_win.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 std::string localName(std::string_view name) {
     std::string n(trimSpaces(name));
-    if (n.size() > 255) n.resize(255);
+    if (n.size() > 255) n.resize(activeCodePage().cut(n, 255));  // whole characters
     return n;
 }
 

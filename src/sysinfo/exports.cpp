@@ -62,7 +62,7 @@ std::string folderOf(Query query) {
         if (n >= buffer.size()) return vb::because(ERROR_INSUFFICIENT_BUFFER, std::string());
     }
     if (n == 0) return vb::becauseLast(std::string());
-    return zl::appendSlash(std::string_view(buffer.data(), n));
+    return zl::appendSlash(std::string_view(buffer.data(), n), zl::activeCodePage());
 }
 
 std::string windowsDir() { return folderOf([](char* b, UINT n) { return GetWindowsDirectoryA(b, n); }); }
@@ -98,7 +98,7 @@ ZL_EXPORT BSTR __stdcall ZLGETCOMMONFILESDIR() {
             vb::because(0);  // a registry without the value: the Windows folder is the answer
             return vb::result(windowsDir());
         }
-        return vb::result(zl::appendSlash(v));
+        return vb::result(zl::appendSlash(v, zl::activeCodePage()));
     });
 }
 
