@@ -24,11 +24,6 @@ R outcome(R result, bool failed) {
     return result;
 }
 
-bool replyOk() {
-    const Long code = lastReply().code;
-    return code >= 200 && code < 300;
-}
-
 }  // namespace
 
 ZL_EXPORT Long __stdcall ZLFTPCONNECT(const char* host, const char* user, const char* password) {
@@ -103,9 +98,11 @@ bool accepts(Pick pick, const std::string& line) {
 
 // The shared procedure of the four lists: entries numbered from 0 go to the
 // elements of the same subscript where these exist; all entries are counted.
-Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
+// `failed` tells a listing that did not come whole from an empty one.
+Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick, bool& failed) {
     const vb::ArrayView view = vb::stringArray(list);
     const Listing listing = FTPLIST(handle, trimSpaces(vb::byval(host)));
+    failed = !listing.completed;
     if (listing.failed()) return -1;  // nothing is written from a listing cut short
     const bool names = pick == Pick::Folders || pick == Pick::Files;
     std::vector<std::string> written;
@@ -133,29 +130,33 @@ Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
 
 ZL_EXPORT Long __stdcall ZLFTPFOLDERLIST(Long handle, const char* host, SAFEARRAY** list) {
     return vb::guard<Long>(-1, [&] { 
-        const Long n = fillList(handle, host, list, Pick::Folders);
-        return outcome(n, n == -1 && !replyOk());  // an empty listing is an answer
+        bool failed = false;
+        const Long n = fillList(handle, host, list, Pick::Folders, failed);
+        return outcome(n, failed);  // an empty listing is an answer
      });
 }
 
 ZL_EXPORT Long __stdcall ZLFTPFOLDERLISTEX(Long handle, const char* host, SAFEARRAY** list) {
     return vb::guard<Long>(-1, [&] { 
-        const Long n = fillList(handle, host, list, Pick::FolderLines);
-        return outcome(n, n == -1 && !replyOk());  // an empty listing is an answer
+        bool failed = false;
+        const Long n = fillList(handle, host, list, Pick::FolderLines, failed);
+        return outcome(n, failed);  // an empty listing is an answer
      });
 }
 
 ZL_EXPORT Long __stdcall ZLFTPFILELIST(Long handle, const char* host, SAFEARRAY** list) {
     return vb::guard<Long>(-1, [&] { 
-        const Long n = fillList(handle, host, list, Pick::Files);
-        return outcome(n, n == -1 && !replyOk());  // an empty listing is an answer
+        bool failed = false;
+        const Long n = fillList(handle, host, list, Pick::Files, failed);
+        return outcome(n, failed);  // an empty listing is an answer
      });
 }
 
 ZL_EXPORT Long __stdcall ZLFTPFILELISTEX(Long handle, const char* host, SAFEARRAY** list) {
     return vb::guard<Long>(-1, [&] { 
-        const Long n = fillList(handle, host, list, Pick::FileLines);
-        return outcome(n, n == -1 && !replyOk());  // an empty listing is an answer
+        bool failed = false;
+        const Long n = fillList(handle, host, list, Pick::FileLines, failed);
+        return outcome(n, failed);  // an empty listing is an answer
      });
 }
 

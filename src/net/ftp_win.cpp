@@ -284,6 +284,8 @@ Listing FTPLIST(int handle, std::string_view host) {
         return out;
     }
     std::string done = afterData(handle, data);
+    const int doneCode = FTPREPLYCODE(done);
+    out.completed = doneCode >= 200 && doneCode < 300;
     FTPSETSTATUS(done);
     return out;
 }

@@ -40,6 +40,7 @@ struct Listing {
     std::vector<std::string> leftOut;
     bool tooLong = false;
     bool incomplete = false;
+    bool completed = false;  // the server's completion reply came and was a success
     bool failed() const { return tooLong || incomplete; }
 };
 Listing FTPLIST(int handle, std::string_view host);

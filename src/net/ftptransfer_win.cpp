@@ -60,7 +60,8 @@ private:
 std::string replaceProblem(const std::string& name) {
     auto attrs = winCall([&] { return GetFileAttributesA(name.c_str()); });
     if (attrs.value == INVALID_FILE_ATTRIBUTES) return {};
-    if (attrs.value & FILE_ATTRIBUTE_DIRECTORY) return statusLine(zl::localOpenError(name, ERROR_ACCESS_DENIED), "Local File Open Error");
+    if (attrs.value & FILE_ATTRIBUTE_DIRECTORY)
+        return vb::because(ERROR_ACCESS_DENIED, statusLine(zl::localOpenError(name, ERROR_ACCESS_DENIED), "Local File Open Error"));
     if (attrs.value & FILE_ATTRIBUTE_READONLY) return vb::because(ERROR_ACCESS_DENIED, statusLine(0, "Local File Can't be deleted"));
     auto opened = winCall([&] {
         return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

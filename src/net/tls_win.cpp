@@ -23,6 +23,8 @@
 namespace zl::tls {
 namespace {
 
+constexpr DWORD kConnectionReset = 10054;  // WSAECONNRESET: the peer closed the connection
+
 constexpr DWORD kRequest = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT | ISC_REQ_CONFIDENTIALITY |
                            ISC_REQ_EXTENDED_ERROR | ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM |
                            ISC_REQ_MANUAL_CRED_VALIDATION;
@@ -357,7 +359,11 @@ private:
         bool needMore = held().empty();
         for (;;) {
             if (needMore) {
-                if (receive(wire, deadline) <= 0) return false;
+                if (const long got = receive(wire, deadline); got <= 0) {
+                    // The peer closed, or the wait ended, in the middle of the handshake.
+                    if (!vb::recorded()) vb::because(got == 0 ? kConnectionReset : DWORD(ERROR_TIMEOUT));
+                    return false;
+                }
                 needMore = false;
             }
             Record r = firstRecord(held());

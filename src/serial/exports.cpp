@@ -83,7 +83,7 @@ ZL_EXPORT vb::Long __stdcall ZLOPENCOM(const char* port) {
                 opened.release();
                 return number;
             }
-            if (opened && !vb::recorded()) vb::because(ERROR_NOT_SUPPORTED);  // not a serial port
+            if (opened) vb::because(ERROR_NOT_SUPPORTED);  // a device or file, but no serial port
         } catch (...) {
             vb::because(ERROR_NOT_ENOUGH_MEMORY);
         }

@@ -94,7 +94,10 @@ ZL_EXPORT BSTR __stdcall ZLGETSYSTEMDIR() {
 ZL_EXPORT BSTR __stdcall ZLGETCOMMONFILESDIR() {
     return vb::guard<BSTR>(nullptr, [] {
         const std::string v = REGREAD(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir");
-        if (v.empty() || v == zs::missingMark) return vb::result(vb::answer(windowsDir()));  // the fallback is the answer
+        if (v.empty() || v == zs::missingMark) {
+            vb::because(0);  // a registry without the value: the Windows folder is the answer
+            return vb::result(windowsDir());
+        }
         return vb::result(zl::appendSlash(v, zl::activeCodePage()));
     });
 }

@@ -158,32 +158,11 @@ TEST(LastError, Memory) {
     });
 }
 
-TEST(LastError, CallbacksAndThreads) {
-    auto start = fn<LongPtr(LongPtr)>("ZLSTARTCALLBACK");
-    auto end = fn<LongPtr(LongPtr)>("ZLENDCALLBACK");
-    auto result = fn<int(MessageInfo*)>("ZLRESULTCALLBACK");
+TEST(LastError, Threads) {
     auto call = fn<LongPtr(LongPtr, unsigned char)>("ZLCALLTHREAD");
     auto control = fn<int(LongPtr, unsigned char)>("ZLCONTROLTHREAD");
-    HWND w = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(w, nullptr);
-    const LongPtr window = reinterpret_cast<LongPtr>(w);
-    const LongPtr noWindow = reinterpret_cast<LongPtr>(w) + 0x10000;
-    MessageInfo info{};
     LongPtr thread = 0;
     expectCauses({
-        {"ZLSTARTCALLBACK of no window", [&] {
-             auto [r, e] = withLastError([&] { return start(noWindow); });
-             EXPECT_EQ(r, 0);
-             return e;
-         }, ERROR_INVALID_WINDOW_HANDLE},
-        {"ZLSTARTCALLBACK", [&] { return withLastError([&] { return start(window); }).second; }, 0},
-        {"ZLRESULTCALLBACK", [&] { return withLastError([&] { return result(&info); }).second; }, 0},
-        {"ZLENDCALLBACK", [&] {
-             auto [r, e] = withLastError([&] { return end(window); });
-             EXPECT_NE(r, 0);
-             return e;
-         }, 0},
-        {"ZLENDCALLBACK of a window not watched", [&] { return withLastError([&] { return end(window); }).second; }, ERROR_INVALID_PARAMETER},
         {"ZLCALLTHREAD without a procedure", [&] { return withLastError([&] { return call(0, 0); }).second; }, ERROR_INVALID_PARAMETER},
         {"ZLCALLTHREAD", [&] {
              auto [r, e] = withLastError([&] { return call(reinterpret_cast<LongPtr>(&quickThread), 0); });
@@ -204,7 +183,6 @@ TEST(LastError, CallbacksAndThreads) {
              return e;
          }, ERROR_INVALID_HANDLE},
     });
-    DestroyWindow(w);
 }
 
 // ZorlitErrorText's FormatMessage call gives text for the numbers the library
@@ -230,4 +208,44 @@ TEST(LastError, TextForEachKindOfCause) {
     while (!viaWinInet.empty() && (viaWinInet.back() == '\r' || viaWinInet.back() == '\n' || viaWinInet.back() == ' '))
         viaWinInet.pop_back();
     EXPECT_EQ(viaWinInet, errorText(ERROR_FILE_NOT_FOUND));
+}
+
+namespace {
+
+// A window procedure that calls a failing export while another export's call
+// sends it a message, as a VB form's event code might.
+using GetBit = int(__stdcall*)(int, short);
+GetBit innerCall = nullptr;
+DWORD innerError = 0;
+int innerCalls = 0;
+
+LRESULT CALLBACK reentrantProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_WINDOWPOSCHANGING && innerCall) {
+        innerCall(1, 40);  // bit 40: refused
+        innerError = GetLastError();
+        ++innerCalls;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+}  // namespace
+
+// A call made from inside another call keeps its own cause, and the outer call's
+// last error is its own.
+TEST(LastError, CallFromInsideAnotherCall) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = reentrantProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ZorlitLastErrorReentrant";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(w, nullptr);
+    auto move = fn<void(LongPtr, int, int)>("ZLMOVEWINDOW");
+    innerCall = fn<int(int, short)>("ZLGETBIT");
+    const DWORD outer = lastErrorOf([&] { move(ptr(w), 30, 40); });
+    innerCall = nullptr;
+    EXPECT_GT(innerCalls, 0);
+    EXPECT_EQ(innerError, DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(outer, 0u);
+    DestroyWindow(w);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gridcall.hpp"
+#include "lasterror.hpp"
 
 using namespace gt;
 
@@ -172,11 +173,13 @@ VARIANT text(const wchar_t* s) {
     return x;
 }
 
-void load(Dispatch* rs, Handle h) {
+// Loads the recordset and gives Err.LastDllError as VB reads it right after.
+DWORD load(Dispatch* rs, Handle h) {
     VARIANT var = v(VT_DISPATCH | VT_BYREF);  // VB passes the object variable by reference
     IDispatch* obj = rs;
     var.ppdispVal = &obj;
-    vbt::fn<void(VARIANT*, Handle)>("ZLLOADRECLISTVIEW")(&var, h);
+    auto loadRecords = vbt::fn<void(VARIANT*, Handle)>("ZLLOADRECLISTVIEW");
+    return vbt::lastErrorOf([&] { loadRecords(&var, h); });
 }
 
 // Text columns "name<col>-<record>".
@@ -237,12 +240,12 @@ TEST(GridLoad, RecordsetFieldsOfEveryType) {
         setColumn(keep, c);
     }
     auto* stray = new Recordset(d, "rs");
-    load(stray, 424242);  // no such grid: nothing is called
+    EXPECT_EQ(load(stray, 424242), DWORD(ERROR_INVALID_PARAMETER));  // no such grid: nothing is called
     stray->Release();
     EXPECT_TRUE(d->log.empty());
 
     auto* rs = new Recordset(d, "rs");
-    load(rs, h);
+    EXPECT_EQ(load(rs, h), 0u);
     EXPECT_TRUE(actionIs(17, 3));
     for (int c = 0; c < cols; ++c) EXPECT_EQ(cellText(h, c + 1), expected[c]) << "type " << d->columns[c].type;
     EXPECT_EQ(cellText(h, cols + 2), " F");
@@ -408,7 +411,7 @@ TEST(GridLoad, AnEmptyRecordsetShowsNothing) {
     vbFixed(old.Text, "old");
     setCell(old, 1, 1);
     auto* rs = new Recordset(d, "rs");
-    load(rs, h);
+    EXPECT_EQ(load(rs, h), 0u);  // an empty recordset is loaded: nothing failed
     EXPECT_TRUE(actionIs(17, 0));
     EXPECT_EQ(cellText(h, 1), "");
     scroll(h, SB_LINEDOWN);
