@@ -107,7 +107,9 @@ TEST(CodePageDialogs, FolderBrowserPromptAndPath) {
     CreateDirectoryW(dir.c_str(), nullptr);
     bool prompt = false;
     std::string chosen;
-    {
+    // Under a heavy load Wine's tree may not take the selection in time; the dialog
+    // is shown again then (a wrong conversion fails every round alike).
+    for (int round = 0; round < 3 && chosen != cpt::bytes(dir); ++round) {
         Driver d([&](HWND dlg) {
             prompt = anyChildWideText(dlg, L"Bitte w\u00E4hlen Sie ein Laufwerk oder Verzeichnis aus.");
             // A busy machine may take a while to expand the tree: select until the
