@@ -1,11 +1,20 @@
 #include "ui/gridcell_win.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/gridlayout.hpp"
 #include "ui/gridwindows_win.hpp"
 
 namespace zl::grid {
+
+// A page being refilled: its grid and the cells whose text changed.
+struct Page {
+    HWND grid = nullptr;
+    std::vector<HWND> changed;
+};
 
 namespace {
 
@@ -78,6 +87,46 @@ void paintNow(HWND w) {
     ReleaseDC(w, dc);
 }
 
+thread_local Page* page = nullptr;  // the page being refilled on this thread
+
+// Paints the changed cells through one context of the grid: each cell's area
+// is the clip, the lines and any other window above it cut out, so the result
+// is what each cell would paint through its own context.
+void paintPage(Page& p) {
+    if (p.changed.empty() || !IsWindowVisible(p.grid)) return;
+    HDC dc = GetDCEx(p.grid, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (!dc) {
+        for (HWND w : p.changed) paintNow(w);
+        return;
+    }
+    std::vector<RECT> above;  // windows of the grid other than changed cells
+    for (HWND c = GetWindow(p.grid, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c) || std::find(p.changed.begin(), p.changed.end(), c) != p.changed.end()) continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, p.grid, reinterpret_cast<POINT*>(&r), 2);
+        above.push_back(r);
+    }
+    for (HWND w : p.changed) {
+        RECT rc;
+        GetClientRect(w, &rc);
+        if (IsRectEmpty(&rc) || !IsWindowVisible(w)) continue;
+        POINT origin{0, 0};
+        MapWindowPoints(w, p.grid, &origin, 1);
+        const RECT area{origin.x, origin.y, origin.x + rc.right, origin.y + rc.bottom};
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        for (const RECT& r : above) {
+            RECT both;
+            if (IntersectRect(&both, &r, &area)) ExcludeClipRect(dc, both.left, both.top, both.right, both.bottom);
+        }
+        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+        paint(w, dc);
+        RestoreDC(dc, saved);
+    }
+    ReleaseDC(p.grid, dc);
+}
+
 LRESULT CALLBACK cellProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     WNDPROC base = staticProc();
     switch (msg) {
@@ -97,7 +146,12 @@ LRESULT CALLBACK cellProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             if (!ownsText(w)) break;
             {
                 LRESULT r = DefWindowProcA(w, msg, wp, lp);
-                paintNow(w);
+                if (page && GetParent(w) == page->grid) {
+                    if (std::find(page->changed.begin(), page->changed.end(), w) == page->changed.end())
+                        page->changed.push_back(w);
+                } else {
+                    paintNow(w);
+                }
                 return r;
             }
         case WM_ENABLE: {
@@ -110,6 +164,22 @@ LRESULT CALLBACK cellProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+PagePaint::PagePaint(HWND grid) : state_(std::make_unique<Page>()) {
+    if (page || !grid) return;  // an outer one paints
+    state_->grid = grid;
+    page = state_.get();
+}
+
+PagePaint::~PagePaint() {
+    if (page != state_.get()) return;
+    page = nullptr;  // painting may send messages that set texts: those paint at once
+    try {
+        paintPage(*state_);
+    } catch (...) {  // no room for the list of windows above: each cell paints alone
+        for (HWND w : state_->changed) paintNow(w);
+    }
+}
 
 void paintTextOfCell(HWND cell) {
     if (!cell) return;
