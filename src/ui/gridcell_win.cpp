@@ -14,6 +14,7 @@ namespace zl::grid {
 struct Page {
     HWND grid = nullptr;
     std::vector<HWND> changed;
+    std::vector<std::string> texts;  // what each changed cell was given, as it keeps it
 };
 
 namespace {
@@ -39,14 +40,24 @@ LineAlign wanted(LONG style) {
     }
 }
 
+// What a page paint knows already: the text just set, and the metrics of the
+// font last measured.
+struct Known {
+    const std::string* text = nullptr;
+    HFONT font = nullptr;
+    TEXTMETRICA tm{};
+    bool measured = false;
+};
+
 // As the STATIC paints: its font, the colours and brush its parent answers, the
 // ground filled; then each line on its own.
-void paint(HWND w, HDC dc) {
+void paint(HWND w, HDC dc, Known* known = nullptr) {
     LONG style = GetWindowLongA(w, GWL_STYLE);
     RECT rc;
     GetClientRect(w, &rc);
     HGDIOBJ oldFont = nullptr;
-    if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0))) oldFont = SelectObject(dc, font);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0));
+    if (font) oldFont = SelectObject(dc, font);
     HWND parent = GetParent(w);
     auto brush = reinterpret_cast<HBRUSH>(SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                                        reinterpret_cast<LPARAM>(w)));
@@ -56,10 +67,22 @@ void paint(HWND w, HDC dc) {
     FillRect(dc, &rc, brush);
     if (!IsWindowEnabled(w)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
 
-    std::string text = windowText(w);
+    std::string own;
+    if (!known || !known->text) own = windowText(w);
+    const std::string& text = known && known->text ? *known->text : own;
     UINT format = DT_EXPANDTABS | DT_SINGLELINE | DT_TOP | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
+    TEXTMETRICA mine{};
+    const TEXTMETRICA* tm = &mine;
+    if (known) {
+        if (!known->measured || known->font != font) {
+            GetTextMetricsA(dc, &known->tm);
+            known->font = font;
+            known->measured = true;
+        }
+        tm = &known->tm;
+    } else {
+        GetTextMetricsA(dc, &mine);
+    }
     int y = rc.top;
     for (std::string_view line : textLines(text)) {
         if (y >= rc.bottom) break;
@@ -71,7 +94,7 @@ void paint(HWND w, HDC dc) {
             UINT align = a == LineAlign::Center ? DT_CENTER : a == LineAlign::Right ? DT_RIGHT : DT_LEFT;
             DrawTextA(dc, line.data(), static_cast<int>(line.size()), &box, format | align);
         }
-        y += tm.tmHeight > 0 ? tm.tmHeight : 1;
+        y += tm->tmHeight > 0 ? tm->tmHeight : 1;
     }
     if (oldFont) SelectObject(dc, oldFont);
 }
@@ -87,7 +110,18 @@ void paintNow(HWND w) {
     ReleaseDC(w, dc);
 }
 
-thread_local Page* page = nullptr;  // the page being refilled on this thread
+thread_local Page* page = nullptr;
+
+// The text a cell holds after WM_SETTEXT with `lp`: ASCII is kept as given;
+// other bytes go through the window's own conversion, so they are read back.
+std::string windowTextAfterSet(HWND w, LPARAM lp) {
+    const char* given = reinterpret_cast<const char*>(lp);
+    if (!given) return windowText(w);
+    std::size_t n = 0;
+    for (; given[n]; ++n)
+        if (static_cast<unsigned char>(given[n]) >= 0x80) return windowText(w);
+    return std::string(given, n);
+}  // the page being refilled on this thread
 
 // Paints the changed cells through one context of the grid: each cell's area
 // is the clip, the lines and any other window above it cut out, so the result
@@ -107,7 +141,10 @@ void paintPage(Page& p) {
         MapWindowPoints(nullptr, p.grid, reinterpret_cast<POINT*>(&r), 2);
         above.push_back(r);
     }
-    for (HWND w : p.changed) {
+    Known known;
+    for (std::size_t k = 0; k < p.changed.size(); ++k) {
+        HWND w = p.changed[k];
+        known.text = &p.texts[k];
         RECT rc;
         GetClientRect(w, &rc);
         if (IsRectEmpty(&rc) || !IsWindowVisible(w)) continue;
@@ -121,7 +158,7 @@ void paintPage(Page& p) {
             if (IntersectRect(&both, &r, &area)) ExcludeClipRect(dc, both.left, both.top, both.right, both.bottom);
         }
         SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-        paint(w, dc);
+        paint(w, dc, &known);
         RestoreDC(dc, saved);
     }
     ReleaseDC(p.grid, dc);
@@ -147,8 +184,14 @@ LRESULT CALLBACK cellProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             {
                 LRESULT r = DefWindowProcA(w, msg, wp, lp);
                 if (page && GetParent(w) == page->grid) {
-                    if (std::find(page->changed.begin(), page->changed.end(), w) == page->changed.end())
+                    auto at = std::find(page->changed.begin(), page->changed.end(), w);
+                    std::string now = windowTextAfterSet(w, lp);
+                    if (at == page->changed.end()) {
                         page->changed.push_back(w);
+                        page->texts.push_back(std::move(now));
+                    } else {
+                        page->texts[static_cast<std::size_t>(at - page->changed.begin())] = std::move(now);
+                    }
                 } else {
                     paintNow(w);
                 }
