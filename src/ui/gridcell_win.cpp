@@ -133,9 +133,11 @@ void paintPage(Page& p) {
         for (HWND w : p.changed) paintNow(w);
         return;
     }
+    std::vector<HWND> cells = p.changed;
+    std::sort(cells.begin(), cells.end());
     std::vector<RECT> above;  // windows of the grid other than changed cells
     for (HWND c = GetWindow(p.grid, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(c) || std::find(p.changed.begin(), p.changed.end(), c) != p.changed.end()) continue;
+        if (!IsWindowVisible(c) || std::binary_search(cells.begin(), cells.end(), c)) continue;
         RECT r;
         GetWindowRect(c, &r);
         MapWindowPoints(nullptr, p.grid, reinterpret_cast<POINT*>(&r), 2);
@@ -145,9 +147,8 @@ void paintPage(Page& p) {
     for (std::size_t k = 0; k < p.changed.size(); ++k) {
         HWND w = p.changed[k];
         known.text = &p.texts[k];
-        RECT rc;
-        GetClientRect(w, &rc);
-        if (IsRectEmpty(&rc) || !IsWindowVisible(w)) continue;
+        RECT rc{};
+        if (!IsWindowVisible(w) || !GetClientRect(w, &rc) || IsRectEmpty(&rc)) continue;
         POINT origin{0, 0};
         MapWindowPoints(w, p.grid, &origin, 1);
         const RECT area{origin.x, origin.y, origin.x + rc.right, origin.y + rc.bottom};
@@ -183,18 +184,19 @@ LRESULT CALLBACK cellProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             if (!ownsText(w)) break;
             {
                 LRESULT r = DefWindowProcA(w, msg, wp, lp);
+                // A cell set twice in one page is listed twice and painted in
+                // order, so its last text shows.
+                bool listed = false;
                 if (page && GetParent(w) == page->grid) {
-                    auto at = std::find(page->changed.begin(), page->changed.end(), w);
-                    std::string now = windowTextAfterSet(w, lp);
-                    if (at == page->changed.end()) {
+                    try {
+                        page->texts.push_back(windowTextAfterSet(w, lp));
                         page->changed.push_back(w);
-                        page->texts.push_back(std::move(now));
-                    } else {
-                        page->texts[static_cast<std::size_t>(at - page->changed.begin())] = std::move(now);
+                        listed = true;
+                    } catch (...) {  // no room to list it: painted now instead
+                        if (page->texts.size() > page->changed.size()) page->texts.pop_back();
                     }
-                } else {
-                    paintNow(w);
                 }
+                if (!listed) paintNow(w);
                 return r;
             }
         case WM_ENABLE: {
