@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench.hpp"
+#include "sender.hpp"
 
 namespace {
 
@@ -210,6 +211,38 @@ double listFiles(double n) {
     return ms;
 }
 
+// ZLRECEIVETCP with count 65536 over loopback until n bytes have come.
+double receiveTcp(double n) {
+    WSADATA d;
+    WSAStartup(MAKEWORD(2, 0), &d);
+    auto open = vbt::fn<int(int, const char*, const char*)>("ZLOPENTCPCLIENT");
+    auto receive = vbt::fn<BSTR(int, int)>("ZLRECEIVETCP");
+    auto close = vbt::fn<void(int)>("ZLCLOSETCP");
+    const long long total = static_cast<long long>(n);
+    double ms;
+    {
+        bench::Sender sender(total);
+        int handle = 0;
+        ms = bench::medianMs(
+            5,
+            [&] {
+                sender.serveOne();
+                handle = open(sender.port(), "", "127.0.0.1");
+            },
+            [&] {
+                for (long long got = 0; got < total;) {
+                    BSTR s = receive(handle, 65536);
+                    if (!s) break;
+                    got += SysStringByteLen(s);
+                    SysFreeString(s);
+                }
+                close(handle);
+            });
+    }
+    WSACleanup();
+    return ms;
+}
+
 const Sized kCases[] = {
     {"sort-long-random", "element", {1e5, 1e6, 1e7}, true, sortLong},
     {"sort-double-zeros", "element", {1e5, 1e6, 1e7}, true, sortDoubleZeros},
@@ -220,6 +253,7 @@ const Sized kCases[] = {
     {"filesearchline-nomatch", "byte", {10e6, 100e6, 1000e6}, false, searchLine},
     {"filedeletebyline", "byte", {10e6, 100e6}, false, deleteLine},
     {"filelist", "file", {5e3, 5e4}, false, listFiles},
+    {"tcp-recv-loopback", "byte", {20971520, 209715200, 2097152000}, false, receiveTcp},
 };
 
 }  // namespace
