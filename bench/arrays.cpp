@@ -45,6 +45,29 @@ std::vector<int> middlePivotKiller(std::size_t n) {
     return value;
 }
 
+// The middle-pivot Hoare quicksort written out plainly (explicit stack), the
+// order the library must reproduce byte for byte.
+void referenceSort(std::vector<double>& a) {
+    std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> todo{{0, static_cast<std::ptrdiff_t>(a.size()) - 1}};
+    while (!todo.empty()) {
+        auto [lo, hi] = todo.back();
+        todo.pop_back();
+        if (lo >= hi) continue;
+        const double pivot = a[lo + (hi - lo) / 2];
+        std::ptrdiff_t i = lo, j = hi;
+        while (i <= j) {
+            while (a[i] < pivot && i < hi) ++i;
+            while (pivot < a[j] && j > lo) --j;
+            if (i > j) break;
+            if (i < j) std::swap(a[i], a[j]);
+            ++i;
+            --j;
+        }
+        todo.push_back({lo, j});
+        todo.push_back({i, hi});
+    }
+}
+
 int compareBstr(BSTR a, BSTR b) {
     UINT la = SysStringByteLen(a), lb = SysStringByteLen(b);
     int c = std::memcmp(a, b, std::min(la, lb));
@@ -66,19 +89,28 @@ BENCH_CASE(sort_double_1m_random) {
     sortCase("sort-double-1m-random", "ZLSORTARRAYD", VT_R8, v);
 }
 
-// Doubles holding both zeros keep the reference partitioning: shown for comparison.
+// Doubles holding both zeros: where each zero lands is fixed by the reference
+// partitioning; the baseline is std::sort, whose zero order may differ, so the
+// check compares the two results as numbers and ours against the reference sort.
 BENCH_CASE(sort_double_1m_zeros) {
     std::vector<double> v(1000000);
     std::uniform_real_distribution<double> d(-1e9, 1e9);
     for (auto& x : v) x = d(rng);
     v[10] = -0.0;
     v[20] = 0.0;
+    v[999990] = -0.0;
     auto sort = vbt::fn<void(SAFEARRAY**, int, int, unsigned char)>("ZLSORTARRAYD");
     vbt::VbArray a(VT_R8, static_cast<long>(v.size()), 1);
     std::vector<double> copy;
-    double ours = bench::medianMs(5, [&] { std::memcpy(a.data<double>(), v.data(), v.size() * 8); }, [&] { sort(a.ref(), 0, 0, 0); });
-    double base = bench::medianMs(5, [&] { copy = v; }, [&] { std::sort(copy.begin(), copy.end()); });
-    bench::report("sort-double-1m-zeros", ours, base);
+    bench::Pair t = bench::pairMs(
+        7, [&] { std::memcpy(a.data<double>(), v.data(), v.size() * 8); }, [&] { sort(a.ref(), 0, 0, 0); },
+        [&] { copy = v; }, [&] { std::sort(copy.begin(), copy.end()); });
+    if (!std::equal(copy.begin(), copy.end(), a.data<double>())) std::printf("sort-double-1m-zeros: RESULTS DIFFER\n");
+    std::vector<double> reference = v;
+    referenceSort(reference);
+    if (std::memcmp(reference.data(), a.data<double>(), v.size() * 8) != 0)
+        std::printf("sort-double-1m-zeros: ZEROS NOT IN THE REFERENCE ORDER\n");
+    bench::report("sort-double-1m-zeros", t.ours, t.baseline);
 }
 
 BENCH_CASE(sort_long_1m_sorted) {

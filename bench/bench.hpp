@@ -48,6 +48,29 @@ inline double medianMs(int reps, const std::function<void()>& prepare, const std
     return t[t.size() / 2];
 }
 
+// Medians of `reps` timings of ours and of the baseline, taken in turn, so that
+// a slow spell of a shared machine falls on both.
+struct Pair {
+    double ours, baseline;
+};
+inline Pair pairMs(int reps, const std::function<void()>& prepareOurs, const std::function<void()>& ours,
+                   const std::function<void()>& prepareBase, const std::function<void()>& base) {
+    std::vector<double> a, b;
+    for (int i = 0; i < reps; ++i) {
+        prepareOurs();
+        double s = nowMs();
+        ours();
+        a.push_back(nowMs() - s);
+        prepareBase();
+        s = nowMs();
+        base();
+        b.push_back(nowMs() - s);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
+
 inline void report(const char* name, double ours, double baseline) {
     std::printf("%s: ours %.2f ms, baseline %.2f ms, ratio %.2f\n", name, ours, baseline,
                 baseline > 0 ? ours / baseline : 0.0);

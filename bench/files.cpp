@@ -118,12 +118,22 @@ long fsoCount(const Dispatch& folder) {
     return n;
 }
 
+// The checksum's definition, one bit at a time.
+std::uint16_t bitwiseCrc(std::uint16_t reg, const char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        for (int bit = 7; bit >= 0; --bit) {
+            unsigned top = (reg >> 15) & 1;
+            reg = static_cast<std::uint16_t>(reg << 1);
+            if (top != ((static_cast<unsigned char>(p[i]) >> bit) & 1u)) reg ^= 0x8005;
+        }
+    return reg;
+}
+
 }  // namespace
 
 BENCH_CASE(files) {
     auto fileCount = vbt::fn<int(const char*, short*, const char*, long long*)>("ZLFILECOUNT");
     auto fileList = vbt::fn<int(const char*, short*, const char*, SAFEARRAY**, long long*)>("ZLFILELIST");
-    auto fileCrc = vbt::fn<int(const char*)>("ZLFILECRC32");
     const std::string root = tempRoot("zlbench-files-");
     removeTree(root);
     makeTree(root);
@@ -168,8 +178,11 @@ BENCH_CASE(files) {
     });
     bench::report("filelist-50k", tList, tSorted);
     removeTree(root);
+}
 
-    // 256 MB summed in 65535-byte blocks against the same reads without summing.
+// 256 MB summed in 65535-byte blocks against the same reads without summing.
+BENCH_CASE(filecrc_256mb) {
+    auto fileCrc = vbt::fn<int(const char*)>("ZLFILECRC32");
     const std::string big = tempRoot("zlbench-crc-") + ".bin";
     {
         HANDLE h = CreateFileA(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -179,17 +192,23 @@ BENCH_CASE(files) {
         for (int i = 0; i < 256; ++i) WriteFile(h, chunk.data(), static_cast<DWORD>(chunk.size()), &n, nullptr);
         CloseHandle(h);
     }
-    volatile int sink = 0;
-    double tCrc = bench::medianMs(5, [] {}, [&] { sink = fileCrc(big.c_str()); });
     std::vector<char> block(65535);
-    double tRead = bench::medianMs(5, [] {}, [&] {
+    int sum = 0;
+    std::uint16_t plain = 0;
+    bench::Pair t = bench::pairMs(7, [] {}, [&] { sum = fileCrc(big.c_str()); }, [] {}, [&] {
         HANDLE h = CreateFileA(big.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         DWORD n = 0;
         while (ReadFile(h, block.data(), 65535, &n, nullptr) && n) {
         }
         CloseHandle(h);
     });
-    (void)sink;
-    bench::report("filecrc-256mb", tCrc, tRead);
+    {  // the same sum done bit by bit over the same blocks: the value must agree
+        HANDLE h = CreateFileA(big.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD n = 0;
+        while (ReadFile(h, block.data(), 65535, &n, nullptr) && n) plain = bitwiseCrc(plain, block.data(), n);
+        CloseHandle(h);
+    }
+    if (sum != plain) std::printf("filecrc-256mb: CHECKSUMS DIFFER (%d, %u)\n", sum, plain);
+    bench::report("filecrc-256mb", t.ours, t.baseline);
     DeleteFileA(big.c_str());
 }

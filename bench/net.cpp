@@ -5,50 +5,14 @@
 #include <thread>
 
 #include "bench.hpp"
+#include "sender.hpp"
 
 namespace {
 
 constexpr long long kTotal = 200LL * 1024 * 1024;
 
-// A loopback sender of kTotal bytes to one client per round.
-class Sender {
-public:
-    Sender() {
-        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = inet_addr("127.0.0.1");
-        bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(listener_, 5);
-        int len = sizeof a;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~Sender() {
-        if (thread_.joinable()) thread_.join();
-        closesocket(listener_);
-    }
-    int port() const { return port_; }
-    // Serves the next client on a thread of its own.
-    void serveOne() {
-        if (thread_.joinable()) thread_.join();
-        thread_ = std::thread([this] {
-            SOCKET c = accept(listener_, nullptr, nullptr);
-            std::string block(1 << 20, 'z');
-            for (long long left = kTotal; left > 0;) {
-                int n = send(c, block.data(), static_cast<int>(std::min<long long>(left, block.size())), 0);
-                if (n <= 0) break;
-                left -= n;
-            }
-            closesocket(c);
-        });
-    }
-
-private:
-    SOCKET listener_;
-    int port_ = 0;
-    std::thread thread_;
-};
+using bench::pattern;
+using bench::Sender;
 
 }  // namespace
 
@@ -59,29 +23,26 @@ BENCH_CASE(tcp_recv_200mb_loopback) {
     auto open = vbt::fn<int(int, const char*, const char*)>("ZLOPENTCPCLIENT");
     auto receive = vbt::fn<BSTR(int, int)>("ZLRECEIVETCP");
     auto close = vbt::fn<void(int)>("ZLCLOSETCP");
-    Sender sender;
-    long long got = 0;
+    Sender sender(kTotal);
+    long long got = 0, ourBytes = 0;
     int handle = 0;
-    double ours = bench::medianMs(
-        5,
+    SOCKET plain = INVALID_SOCKET;
+    bench::Pair t = bench::pairMs(
+        7,
         [&] {
             sender.serveOne();
             handle = open(sender.port(), "", "127.0.0.1");
         },
         [&] {
-            got = 0;
-            while (got < kTotal) {
+            ourBytes = 0;
+            while (ourBytes < kTotal) {
                 BSTR s = receive(handle, 65536);
                 if (!s) break;
-                got += SysStringByteLen(s);
+                ourBytes += SysStringByteLen(s);
                 SysFreeString(s);
             }
             close(handle);
-        });
-    long long ourBytes = got;
-    SOCKET plain = INVALID_SOCKET;
-    double base = bench::medianMs(
-        5,
+        },
         [&] {
             sender.serveOne();
             plain = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -97,6 +58,24 @@ BENCH_CASE(tcp_recv_200mb_loopback) {
             for (int n; got < kTotal && (n = recv(plain, buf, sizeof buf, 0)) > 0;) got += n;
             closesocket(plain);
         });
+    double ours = t.ours, base = t.baseline;
+    // One more round, untimed, checking every byte that comes.
+    {
+        const std::string block = pattern();
+        sender.serveOne();
+        handle = open(sender.port(), "", "127.0.0.1");
+        long long at = 0;
+        bool same = true;
+        while (at < kTotal) {
+            BSTR s = receive(handle, 65536);
+            if (!s) break;
+            const char* p = reinterpret_cast<const char*>(s);
+            for (UINT k = 0, n = SysStringByteLen(s); k < n; ++k, ++at) same &= p[k] == block[at % block.size()];
+            SysFreeString(s);
+        }
+        close(handle);
+        if (!same || at != kTotal) std::printf("tcp-recv-200mb-loopback: BYTES DIFFER\n");
+    }
     if (ourBytes != kTotal || got != kTotal)
         std::printf("tcp-recv-200mb-loopback: short transfer (ours %lld, baseline %lld bytes)\n", ourBytes, got);
     bench::report("tcp-recv-200mb-loopback", ours, base);

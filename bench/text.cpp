@@ -132,17 +132,26 @@ BENCH_CASE(filedeletebyline_100mb) {
     makeLog(path);
     const std::string original = readAll(path);
     int32_t result = 0;
-    double ours = bench::medianMs(3, [&] { writeAll(path, original); }, [&] {
+    auto deleteSecond = [&] {
         int32_t line = 2;
         result = ZLFILEDELETEBYLINENUMBER(path.c_str(), &line);
-    });
-    if (result != -1) std::printf("filedeletebyline: result %d\n", result);
-    double base = bench::medianMs(3, [&] { writeAll(path, original); }, [&] { writeAll(copy, readAll(path)); });
-    bench::report("filedeletebyline-100mb", ours, base);
+    };
     // Ours flushes the new file to disk before it replaces the original; the
-    // same baseline with that flush shows what the rest of the work costs.
-    double flushed = bench::medianMs(3, [&] { writeAll(path, original); }, [&] { writeAll(copy, readAll(path), true); });
-    bench::report("filedeletebyline-100mb-vs-flushed-copy", ours, flushed);
+    // same copy with that flush shows what the rest of the work costs. Each
+    // baseline takes turns with ours.
+    bench::Pair plain = bench::pairMs(3, [&] { writeAll(path, original); }, deleteSecond,
+                                      [&] { writeAll(path, original); }, [&] { writeAll(copy, readAll(path)); });
+    if (result != -1) std::printf("filedeletebyline: result %d\n", result);
+    bench::report("filedeletebyline-100mb", plain.ours, plain.baseline);
+    bench::Pair flushed = bench::pairMs(5, [&] { writeAll(path, original); }, deleteSecond,
+                                        [&] { writeAll(path, original); }, [&] { writeAll(copy, readAll(path), true); });
+    // Once more, untimed: the result must be the original without its second line.
+    writeAll(path, original);
+    deleteSecond();
+    const std::size_t secondEnd = original.find("\r\n", original.find("\r\n") + 2) + 2;
+    const std::string expected = original.substr(0, original.find("\r\n") + 2) + original.substr(secondEnd);
+    if (readAll(path) != expected) std::printf("filedeletebyline: CONTENTS DIFFER\n");
+    bench::report("filedeletebyline-100mb-vs-flushed-copy", flushed.ours, flushed.baseline);
     DeleteFileA(path.c_str());
     DeleteFileA(copy.c_str());
 }

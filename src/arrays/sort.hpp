@@ -194,27 +194,106 @@ void sortFast(Stored<T>* a, std::size_t n) {
     radixSort<Stored<T>, Key>(a, n, 8 * static_cast<int>(sizeof(T)) - 8);
 }
 
+// Floats held as bits, ordered by an integer key that gives -0 and +0 the same
+// key: for numbers other than NaN every comparison answers as the float one does,
+// so the partitioning moves exactly the same elements, only faster.
+template <class T>
+struct ZeroKeyOrder {
+    using Element = KeyOf<T>;
+    using Key = KeyOf<T>;
+    static Key key(Element bits) {
+        constexpr Element top = Element(Element(1) << (8 * sizeof(T) - 1));
+        if (bits == top) bits = 0;
+        return (bits & top) ? Element(~bits) : Element(bits | top);
+    }
+    static bool less(Key a, Key b) { return a < b; }
+};
+
+template <class T>
+struct Zeros {
+    std::size_t minus = 0, plus = 0;
+    bool both() const { return minus && plus; }
+};
+
+template <class T>
+Zeros<T> countZeros(const KeyOf<T>* a, std::size_t n) {
+    constexpr KeyOf<T> top = KeyOf<T>(KeyOf<T>(1) << (8 * sizeof(T) - 1));
+    Zeros<T> z;
+    for (std::size_t i = 0; i < n; ++i) {
+        z.plus += a[i] == 0;
+        z.minus += a[i] == top;
+    }
+    return z;
+}
+
+// The reference partitioning, step for step, for as long as a part holds both
+// zeros; a part that does not has only one byte pattern per value, so any
+// correct sort of it gives the reference bytes and the radix sort takes it.
+// `z` counts the zeros in lo..hi; the smaller part is scanned, the larger part's
+// count follows by subtraction.
+template <class T, bool Descending>
+void sortAroundZeros(KeyOf<T>* a, std::ptrdiff_t lo, std::ptrdiff_t hi, Zeros<T> z) {
+    using Order = std::conditional_t<Descending, Reversed<ZeroKeyOrder<T>>, ZeroKeyOrder<T>>;
+    while (lo < hi) {
+        if (!z.both()) {
+            sortFast<T, Descending>(a + lo, static_cast<std::size_t>(hi - lo + 1));
+            return;
+        }
+        const auto pk = Order::key(a[lo + (hi - lo) / 2]);
+        std::ptrdiff_t i = lo, j = hi;
+        while (i <= j) {
+            while (i < hi && Order::less(Order::key(a[i]), pk)) ++i;
+            while (j > lo && Order::less(pk, Order::key(a[j]))) --j;
+            if (i > j) break;
+            if (i < j) std::swap(a[i], a[j]);
+            ++i;
+            --j;
+        }
+        // Parts lo..j and i..hi; what lies between them is in place.
+        const bool leftSmaller = j - lo < hi - i;
+        const std::ptrdiff_t sLo = leftSmaller ? lo : i, sHi = leftSmaller ? j : hi;
+        Zeros<T> small = sLo <= sHi ? countZeros<T>(a + sLo, static_cast<std::size_t>(sHi - sLo + 1)) : Zeros<T>{};
+        Zeros<T> middle = j + 1 < i ? countZeros<T>(a + j + 1, static_cast<std::size_t>(i - j - 1)) : Zeros<T>{};
+        z.minus -= small.minus + middle.minus;
+        z.plus -= small.plus + middle.plus;
+        if (sLo < sHi) sortAroundZeros<T, Descending>(a, sLo, sHi, small);
+        if (leftSmaller) lo = i;
+        else hi = j;
+    }
+}
+
+template <class T>
+bool holdsNaN(const KeyOf<T>* a, std::size_t n) {
+    using K = KeyOf<T>;
+    constexpr K top = K(K(1) << (8 * sizeof(T) - 1));
+    constexpr K infinity = sizeof(T) == 4 ? K(0x7F800000u) : K(0x7FF0000000000000ull);
+    for (std::size_t i = 0; i < n; ++i)
+        if (K(a[i] & ~top) > infinity) return true;
+    return false;
+}
+
 }  // namespace detail
 
 // Numbers of type T, held as Stored<T> (floats as their bits). Integers that
 // compare equal are the same bytes, so any correct sort gives the reference
 // result: they take the radix or counting sort. Floats do too unless the range
 // holds both -0 and +0, the only equal values with different bytes; then the
-// reference sort fixes where each zero lands.
+// reference partitioning fixes where each zero lands, and it runs only over the
+// parts that still hold both. NaNs compare unlike any key, so a range with both
+// zeros and a NaN keeps the plain reference sort.
 template <class T>
 void sortNumbers(Stored<T>* a, std::size_t n, bool descending) {
     static_assert(std::is_arithmetic_v<T>);
     if (n < 2) return;
     if constexpr (std::is_floating_point_v<T>) {
-        using K = detail::KeyOf<T>;
-        constexpr K minus = K(K(1) << (8 * sizeof(T) - 1));
-        bool plusZero = false, minusZero = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            plusZero |= a[i] == 0;
-            minusZero |= a[i] == minus;
-        }
-        if (plusZero && minusZero) {
-            quickSort<FloatBitsOrder<T>>(a, n, descending);
+        detail::Zeros<T> z = detail::countZeros<T>(a, n);
+        if (z.both()) {
+            if (detail::holdsNaN<T>(a, n))
+                quickSort<FloatBitsOrder<T>>(a, n, descending);
+            else if (descending)
+                detail::sortAroundZeros<T, true>(a, 0, static_cast<std::ptrdiff_t>(n) - 1, z);
+            else
+                detail::sortAroundZeros<T, false>(a, 0, static_cast<std::ptrdiff_t>(n) - 1, z);
             return;
         }
     }

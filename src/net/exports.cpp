@@ -1,6 +1,9 @@
 // Socket exports: host look-ups, TCP client and listener, UDP. Thin: the
 // connection layer does the work, these convert values and trim texts.
+#include <utility>
+
 #include "core/handles.hpp"
+#include "frame/owned.hpp"
 #include "frame/vb.hpp"
 #include "net/netlayer.hpp"
 
@@ -89,11 +92,22 @@ ZL_EXPORT void __stdcall ZLSENDUDP(vb::Long handle, const char* data, const char
 ZL_EXPORT BSTR __stdcall ZLRECEIVETCP(vb::Long handle, vb::Long count) {
     return vb::guard<BSTR>(nullptr, [&] {
         thread_local ByteRun received;  // reused: a receive loop allocates once
+        // A count of up to one buffer is received straight into the result
+        // string; when fewer bytes come, they are copied into one of their size.
+        BSTR whole = nullptr;
+        if (count > 0 && count <= kBufferSize) {
+            whole = SysAllocStringByteLen(nullptr, static_cast<UINT>(count));
+            if (whole) received.lend(reinterpret_cast<char*>(whole), static_cast<std::size_t>(count));
+        }
+        const auto done = zl::onExit([&] {
+            received.endLoan();
+            received.trim(2 * kBufferSize);  // a huge count's storage is not kept
+            SysFreeString(whole);
+        });
         NETRECV(handle, count, received);
-        BSTR r = vb::result(received.view());
-        received.clear();
-        received.trim(2 * kBufferSize);  // a huge count's storage is not kept
-        return r;
+        if (whole && received.onLoan() && received.size() == static_cast<std::size_t>(count))
+            return std::exchange(whole, nullptr);
+        return vb::result(received.view());
     });
 }
 

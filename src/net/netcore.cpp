@@ -36,6 +36,15 @@ std::size_t RecvBuffer::moveTo(ByteRun& out, std::size_t n) {
 }
 
 char* ByteRun::room(std::size_t k) {
+    if (lent_) {
+        if (lentCapacity_ - size_ >= k) return lent_ + size_;
+        const char* bytes = lent_;
+        lent_ = nullptr;
+        const std::size_t had = size_;
+        size_ = 0;
+        std::memcpy(room(had + k), bytes, had);
+        size_ = had;
+    }
     if (capacity_ - size_ < k) {
         std::size_t want = std::max(size_ + k, capacity_ * 2);
         auto bigger = std::make_unique_for_overwrite<char[]>(want);

@@ -102,10 +102,10 @@ ReadResult receiveUpTo(RecvBuffer& buffer, Feed& feed, long n);
 // between reads and never cleared or zero-filled, so a read costs one copy.
 class ByteRun {
 public:
-    const char* data() const { return data_.get(); }
+    const char* data() const { return lent_ ? lent_ : data_.get(); }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    std::string_view view() const { return {data_.get(), size_}; }
+    std::string_view view() const { return {data(), size_}; }
     void clear() { size_ = 0; }
     // Room for k more bytes at the end; `grew` tells how many were written.
     char* room(std::size_t k);
@@ -113,10 +113,25 @@ public:
     void append(std::string_view bytes);
     // Gives back storage much larger than a read needs.
     void trim(std::size_t keep);
+    // Storage of the caller's (the result string itself) that the next reads
+    // fill, so that a full read needs no copy afterwards. Bytes that would not
+    // fit move to the run's own storage and the loan ends; clear() keeps it.
+    void lend(char* storage, std::size_t capacity) {
+        lent_ = storage;
+        lentCapacity_ = capacity;
+        size_ = 0;
+    }
+    bool onLoan() const { return lent_ != nullptr; }
+    void endLoan() {
+        lent_ = nullptr;
+        size_ = 0;
+    }
 
 private:
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0, capacity_ = 0;
+    char* lent_ = nullptr;
+    std::size_t lentCapacity_ = 0;
 };
 
 // The same, into `out` (cleared first). Returns the error number;

@@ -4,7 +4,9 @@
 // starts no extra empty line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,24 @@
 #include "core/fold.hpp"
 
 namespace zl {
+
+// The first c in p[0..n), or nullptr: eight bytes per step, as the C runtime's
+// memchr on some systems goes one byte at a time and lines are scanned twice
+// (for Ctrl+Z, then for CR).
+inline const char* findByte(const char* p, std::size_t n, char c) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const std::uint64_t spread = ones * static_cast<unsigned char>(c);
+    const char* end = p + n;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        w ^= spread;  // a zero byte where c is
+        if ((w - ones) & ~w & highs) break;
+    }
+    for (; p < end; ++p)
+        if (*p == c) return p;
+    return nullptr;
+}
 
 // Splits a byte stream, fed in chunks of any size, into lines.
 class LineReader {
@@ -70,8 +90,8 @@ private:
 template <class F>
 bool LineReader::feed(std::string_view chunk, F&& onLine) {
     if (ended_ || done_) return false;
-    if (const void* z = std::char_traits<char>::find(chunk.data(), chunk.size(), '\x1a')) {
-        ctrlZAt_ = static_cast<size_t>(static_cast<const char*>(z) - chunk.data());
+    if (const char* z = findByte(chunk.data(), chunk.size(), '\x1a')) {
+        ctrlZAt_ = static_cast<size_t>(z - chunk.data());
         chunk = chunk.substr(0, ctrlZAt_);
         ended_ = true;
     }
@@ -81,11 +101,12 @@ bool LineReader::feed(std::string_view chunk, F&& onLine) {
         if (chunk[0] == '\n') i = 1;
     }
     while (i < chunk.size()) {
-        size_t cr = chunk.find('\r', i);
-        if (cr == std::string_view::npos) {
+        const char* at = findByte(chunk.data() + i, chunk.size() - i, '\r');
+        if (!at) {
             pending_.append(chunk.substr(i));
             break;
         }
+        const size_t cr = static_cast<size_t>(at - chunk.data());
         bool go;
         if (pending_.empty()) {
             go = onLine(chunk.substr(i, cr - i));

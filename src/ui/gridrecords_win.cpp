@@ -15,6 +15,7 @@
 #include "frame/vb.hpp"
 #include "ui/codes.hpp"
 #include "ui/grid_win.hpp"
+#include "ui/gridcell_win.hpp"
 #include "ui/gridevents_win.hpp"
 #include "ui/gridfields.hpp"
 #include "ui/gridlayout.hpp"
@@ -29,14 +30,19 @@ namespace {
 // record holds what the cell shows (colouring a cell rebuilds its window from
 // the record). A grid's cells stand together in the table in identifier order,
 // so a cell is found from the grid's first one.
+// A cell that shows its new text already is left alone; the cells that change
+// are painted together once the page is written.
 class CellWriter {
 public:
-    explicit CellWriter(Handle hGrid) : hGrid_(hGrid), grid_(vb::window(hGrid)) {
+    explicit CellWriter(Handle hGrid) : hGrid_(hGrid), grid_(vb::window(hGrid)), paint_(grid_) {
         first_ = tables().findCellById(hGrid, 1);
     }
     void write(int id, const std::string& text) {
-        if (ListViewCell* c = cell(id)) setField(c->Text, text, activeCodePage());
-        SetWindowTextA(item(grid_, id), text.c_str());
+        ListViewCell* c = cell(id);
+        HWND w = item(grid_, id);
+        if (c && w && field(c->Text) == text && windowText(w) == text) return;
+        if (c) setField(c->Text, text, activeCodePage());
+        SetWindowTextA(w, text.c_str());
     }
 
 private:
@@ -50,6 +56,7 @@ private:
     }
     Handle hGrid_;
     HWND grid_;
+    PagePaint paint_;
     std::size_t first_ = 0;
 };
 

@@ -119,6 +119,25 @@ TEST(Sort, SignedZerosLandWhereThePartitioningPutsThem) {
     }
 }
 
+// A few zeros of each sign among many distinct values: the parts that lose one
+// of the signs are sorted another way, and the bytes must still be the reference's.
+TEST(Sort, FewSignedZerosAmongManyValuesLandWhereThePartitioningPutsThem) {
+    for (std::size_t n : {100, 3000, 200000}) {
+        for (int zerosEach : {1, 3, 40}) {
+            std::vector<double> input(n);
+            for (auto& x : input) x = randomValue<double>(-1);
+            for (int k = 0; k < 2 * zerosEach; ++k) input[rng() % n] = k % 2 ? 0.0 : -0.0;
+            for (bool descending : {false, true}) {
+                EXPECT_TRUE(sameBytes(ourSort(input, descending), ref::sorted(input, descending)))
+                    << "n=" << n << " zeros=" << zerosEach << " descending=" << descending;
+                std::vector<float> f(input.begin(), input.end());
+                EXPECT_TRUE(sameBytes(ourSort(f, descending), ref::sorted(f, descending)))
+                    << "Single n=" << n << " zeros=" << zerosEach << " descending=" << descending;
+            }
+        }
+    }
+}
+
 // NaN order is not fixed, but a sort with NaNs keeps every element and stays
 // inside the range, on both paths (with and without both zeros).
 TEST(Sort, NaNsKeepEveryElement) {

@@ -38,6 +38,30 @@ TEST(Crc, FastFormsEqualTheDefinitionOnRandomData) {
     }
 }
 
+// Both folding widths against the definition at every length up to a few wide
+// steps, from every alignment: the head, the wide and narrow main loops, their
+// gathering of lanes and the single-block tail all meet these lengths.
+TEST(Crc, BothFoldingWidthsEqualTheDefinitionAtEveryLengthAndAlignment) {
+    std::mt19937 rng(23);
+    std::vector<unsigned char> data(3000);
+    for (auto& b : data) b = static_cast<unsigned char>(rng());
+    for (std::size_t offset = 0; offset < 16; ++offset) {
+        for (std::size_t size = 0; size + offset <= data.size(); size += (size < 1100 ? 1 : 37)) {
+            std::uint16_t start = static_cast<std::uint16_t>(rng());
+            std::uint16_t want = bitwise(start, data.data() + offset, size);
+            ASSERT_EQ(folded(start, data.data() + offset, size), want) << "offset " << offset << " size " << size;
+            ASSERT_EQ(foldedNarrow(start, data.data() + offset, size), want) << "offset " << offset << " size " << size;
+        }
+    }
+    // Patterns that make the top lane bits matter: all ones, and one bit set.
+    std::vector<unsigned char> ones(4096, 0xFF), single(4096, 0);
+    single[1234] = 0x80;
+    for (const auto* v : {&ones, &single}) {
+        EXPECT_EQ(folded(0xFFFF, v->data(), v->size()), bitwise(0xFFFF, v->data(), v->size()));
+        EXPECT_EQ(foldedNarrow(0xFFFF, v->data(), v->size()), bitwise(0xFFFF, v->data(), v->size()));
+    }
+}
+
 // Feeding a stream in pieces continues one register.
 TEST(Crc, PiecesContinueTheRegister) {
     std::mt19937 rng(11);

@@ -180,4 +180,34 @@ TEST(NetCore, ReceiveStopRules) {
         EXPECT_EQ(buffer.held(), r.leftover);
         EXPECT_TRUE(feed.done());
     }
+    // The same reads into storage lent by the caller, of the count's size and
+    // of less (the bytes then move to the run's own storage, none lost).
+    for (auto& r : rows) {
+        for (std::size_t capacity : {static_cast<std::size_t>(std::max(r.n, 0L)), std::size_t(3)}) {
+            SCOPED_TRACE(std::string(r.name) + ", lent " + std::to_string(capacity));
+            RecvBuffer buffer;
+            if (!r.buffered.empty()) {
+                char* area = buffer.fillArea();
+                std::copy(r.buffered.begin(), r.buffered.end(), area);
+                buffer.filled(r.buffered.size());
+            }
+            std::vector<char> lent(capacity + 1, '#');
+            ByteRun run;
+            run.lend(lent.data(), capacity);
+            Script feed(r.script);
+            bool end = false;
+            EXPECT_EQ(receiveUpTo(buffer, feed, r.n, run, end), r.error);
+            EXPECT_TRUE(run.view() == r.want) << run.size() << " bytes";
+            if (r.want.size() > capacity) {
+                EXPECT_FALSE(run.onLoan());
+            } else if (r.n <= kBufferSize) {  // a read of up to one buffer stays where it was lent
+                EXPECT_TRUE(run.onLoan());
+                EXPECT_EQ(run.data(), lent.data());
+            }
+            EXPECT_EQ(lent[capacity], '#');  // nothing written past the lent storage
+            run.endLoan();
+            run.append("after");
+            EXPECT_TRUE(run.view() == "after");
+        }
+    }
 }

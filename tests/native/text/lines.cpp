@@ -70,6 +70,30 @@ TEST(Lines, RulesInEveryChunking) {
     }
 }
 
+// The word-at-a-time search finds the first byte wherever it stands, next to
+// bytes that differ from it only in the top bit or by one, at every alignment.
+TEST(Lines, FindByteFindsTheFirstOccurrenceOnly) {
+    for (char c : {'\r', '\x1a', '\x8d', '\0'}) {
+        for (size_t size = 0; size <= 40; ++size) {
+            for (size_t offset = 0; offset < 8; ++offset) {
+                std::string hay(offset + size + 8, static_cast<char>(c ^ 0x80));
+                for (size_t k = 0; k < hay.size(); ++k)
+                    if (k % 3 == 1) hay[k] = static_cast<char>(c + 1);
+                hay.replace(offset + size, 8, 8, c);  // beyond the range: must not be found
+                const char* p = hay.data() + offset;
+                EXPECT_EQ(zl::findByte(p, size, c), nullptr) << int(c) << " size " << size;
+                for (size_t at = 0; at < size; ++at) {
+                    std::string copy = hay;
+                    copy[offset + at] = c;
+                    if (at + 2 < size) copy[offset + at + 2] = c;  // a later one does not win
+                    EXPECT_EQ(zl::findByte(copy.data() + offset, size, c), copy.data() + offset + at)
+                        << int(c) << " size " << size << " at " << at;
+                }
+            }
+        }
+    }
+}
+
 TEST(Lines, StopsWhenAsked) {
     zl::LineReader r;
     Lines seen;

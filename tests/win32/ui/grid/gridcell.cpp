@@ -2,9 +2,63 @@
 // shows its beginning whatever the alignment.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gridcall.hpp"
 
 using namespace gt;
+
+namespace {
+
+// The pixels of a window's client area as they are on the screen now.
+std::vector<COLORREF> snapshot(HWND w) {
+    RECT r;
+    GetClientRect(w, &r);
+    HDC dc = GetDC(w), mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = r.right;
+    bi.bmiHeader.biHeight = -r.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<COLORREF> px(static_cast<std::size_t>(r.right) * static_cast<std::size_t>(r.bottom));
+    GetDIBits(mem, bmp, 0, static_cast<UINT>(r.bottom), px.data(), &bi, DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(w, dc);
+    return px;
+}
+
+}  // namespace
+
+// A scroll refills the page and paints its changed cells in one pass: what
+// shows straight after it, before any message is handled, is what the cells
+// and the lines paint for themselves when asked to.
+TEST(GridCellText, ARefilledPageShowsWhatEachCellPaints) {
+    Table2D t(3, 100);
+    ListViewDef d = onForm(10, 10, 150, 96, 3, 1);  // 12 rows
+    d.VLines = d.HLines = 1;
+    d.VLineColor = d.HLineColor = 0x0000FF;
+    Handle h = create(d);
+    ASSERT_NE(h, 0);
+    loadArray(t, 2, 99, h);
+    pump(200);
+    ASSERT_TRUE(IsWindowVisible(wnd(h)));
+    std::vector<COLORREF> before = snapshot(wnd(h));
+    scroll(h, SB_PAGEDOWN);
+    scroll(h, SB_ENDSCROLL);
+    EXPECT_EQ(cellText(h, 1), " r12c0");
+    std::vector<COLORREF> shown = snapshot(wnd(h));
+    EXPECT_NE(shown, before);  // the new texts are on the screen already
+    RedrawWindow(wnd(h), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump(200);
+    EXPECT_TRUE(snapshot(wnd(h)) == shown);
+    del(h);
+}
 
 TEST(GridCellText, WiderThanItsCellShowsItsBeginning) {
     ListViewDef d = onForm(10, 300, 200, 40, 4, 1);
