@@ -209,3 +209,33 @@ std::string CodePage::fold(std::string_view text) const {
 }
 
 }  // namespace zl
+
+namespace zl {
+
+bool CodePage::lessFoldingAz(std::string_view a, std::string_view b) const {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    const auto az = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; };
+    if (bytewise()) {
+        for (std::size_t i = 0; i < n; ++i) {
+            unsigned char x = az(static_cast<unsigned char>(a[i])), y = az(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y;
+        }
+        return a.size() < b.size();
+    }
+    std::size_t nextA = 0, nextB = 0;  // where each text's next character starts
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (i == nextA) {
+            nextA = i + charSize(a, i);
+            if (nextA == i + 1) x = az(x);
+        }
+        if (i == nextB) {
+            nextB = i + charSize(b, i);
+            if (nextB == i + 1) y = az(y);
+        }
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+}  // namespace zl

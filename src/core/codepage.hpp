@@ -67,6 +67,11 @@ public:
     std::string fold(std::string_view text) const;
     void foldInto(std::string& out, std::string_view text) const;
 
+    // The order of the sorted name lists: byte order with a to z folded to A to Z
+    // where such a letter is a character of its own (never the trail byte of a
+    // two-byte character). Under single-byte code pages exactly the old order.
+    bool lessFoldingAz(std::string_view a, std::string_view b) const;
+
 private:
     CodePage() = default;
     std::size_t utf8Size(std::string_view text, std::size_t at) const;

@@ -81,7 +81,8 @@ Walked runWalk(const char* folder, const vb::Integer* withSubfolders, walk::Walk
     if (view && lastStored >= view.lower()) {
         BSTR* first = view.at<BSTR>(view.lower());
         BSTR* end = view.at<BSTR>(lastStored) + 1;
-        std::sort(first, end, [](BSTR a, BSTR b) { return walk::storedLess(vb::bytes(a), vb::bytes(b)); });
+        const zl::CodePage& cp = zl::activeCodePage();
+        std::sort(first, end, [&cp](BSTR a, BSTR b) { return walk::storedLess(vb::bytes(a), vb::bytes(b), cp); });
     }
     // A start folder without a match is an answer; one that cannot be searched keeps its cause.
     if (w.outcome.started || vb::recorded() == ERROR_FILE_NOT_FOUND || vb::recorded() == ERROR_NO_MORE_FILES)

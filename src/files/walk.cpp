@@ -113,16 +113,7 @@ bool MATCHMASK(std::string_view name, std::string_view mask, const CodePage& cp)
     return Mask(mask, cp).matches(name);
 }
 
-bool storedLess(std::string_view a, std::string_view b) {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
+bool storedLess(std::string_view a, std::string_view b, const CodePage& cp) { return cp.lessFoldingAz(a, b); }
 
 std::string formatWhole(double value, int digits) {
     if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(digits), '0');

@@ -41,7 +41,7 @@ private:
 bool MATCHMASK(std::string_view name, std::string_view mask, const CodePage& cp = CodePage::latin());
 
 // Order of the stored lists: bytes with a-z as A-Z, a beginning before the longer text.
-bool storedLess(std::string_view a, std::string_view b);
+bool storedLess(std::string_view a, std::string_view b, const CodePage& cp = CodePage::latin());
 
 // A whole number written with at least `digits` digits (rounded half away from zero).
 std::string formatWhole(double value, int digits);

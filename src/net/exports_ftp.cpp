@@ -119,8 +119,9 @@ Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick, bool& 
     long leftOut = 0;
     for (const std::string& line : listing.leftOut) leftOut += accepts(pick, line) ? 1 : 0;
     if (leftOut > 0) noteLeftOut(leftOut);
-    std::stable_sort(written.begin(), written.end(), [](const std::string& a, const std::string& b) {
-        return listLess(a, b);
+    const zl::CodePage& cp = zl::activeCodePage();
+    std::stable_sort(written.begin(), written.end(), [&cp](const std::string& a, const std::string& b) {
+        return listLess(a, b, cp);
     });
     for (std::size_t k = 0; k < written.size(); ++k) view.storeText(first + static_cast<std::int64_t>(k), written[k]);
     return i;

@@ -144,15 +144,7 @@ bool isDotEntry(std::string_view line) {
 
 bool isFolderLine(std::string_view line) { return !line.empty() && foldAz(line[0]) == 'D'; }
 
-bool listLess(std::string_view a, std::string_view b) {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(foldAz(a[i]));
-        auto y = static_cast<unsigned char>(foldAz(b[i]));
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
+bool listLess(std::string_view a, std::string_view b, const zl::CodePage& cp) { return cp.lessFoldingAz(a, b); }
 
 RemotePath splitRemote(std::string_view path) {
     auto slash = path.rfind('/');

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codepage.hpp"
 #include "frame/trim.hpp"
 
 namespace zl::ftp {
@@ -84,7 +85,7 @@ private:
 bool isFolderLine(std::string_view line);
 
 // The ascending order of the lists: bytes compared with a-z as A-Z.
-bool listLess(std::string_view a, std::string_view b);
+bool listLess(std::string_view a, std::string_view b, const zl::CodePage& cp = zl::CodePage::latin());
 
 // A remote file path split at its last "/": the folder to walk and the name.
 struct RemotePath {

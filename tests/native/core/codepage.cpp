@@ -129,3 +129,22 @@ TEST(CodePage, SingleByteFoldsByItsTable) {
     EXPECT_TRUE(cp.bytewise());
     EXPECT_EQ(cp.fold("a\xE6\x84"), "A\xC6\x84");
 }
+
+TEST(CodePage, SortedListsFoldOnlyLettersOfTheirOwn) {
+    const CodePage& latin = CodePage::latin();
+    const CodePage& dbcs = cpn::shiftJis();
+    struct Row {
+        const CodePage* cp;
+        const char* a;
+        const char* b;
+        bool less;
+    } rows[] = {
+        {&latin, "a", "B", true},        {&latin, "B", "a", false},       {&latin, "a", "A", false},
+        {&latin, "Z", "_", true},        {&latin, "\x88\x61", "\x88\x5B", true},  // 1252: a folds to A < [
+        {&dbcs, "a", "B", true},         {&dbcs, "\x88\x61" "a", "\x88\x61" "B", true},
+        {&dbcs, "\x88\x61", "\x88\x5B", false},  // a trail "a" stays 0x61, after 0x5B
+        {&dbcs, "\x88\x41", "\x88\x61", true},   // two characters, not one in two cases
+        {&dbcs, "\x88\x61", "\x88\x41", false},  {&dbcs, "ab", "abc", true},
+    };
+    for (const Row& r : rows) EXPECT_EQ(r.cp->lessFoldingAz(r.a, r.b), r.less) << r.a << " < " << r.b;
+}
