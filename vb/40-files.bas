@@ -21,3 +21,18 @@ Public Declare Function ZLFILEVERSION Lib "Zorlit.DLL" (ByVal fileName As String
 Public Declare Function ZLFILEISNEWER Lib "Zorlit.DLL" (ByVal first As String, ByVal second As String, ByVal asText As Long) As Long
 Public Declare Function ZLCRC32 Lib "Zorlit.DLL" (text As String) As Long
 Public Declare Function ZLFILECRC32 Lib "Zorlit.DLL" (ByVal fileName As String) As Long
+
+' ZLFORMATBYTES: the unit of the amount (0 in: pick it).
+Public Enum zlByteUnit
+    zlUnitBytes = 0
+    zlUnitKB = 1
+    zlUnitMB = 2
+    zlUnitGB = 3
+End Enum
+
+' ZLFILEISNEWER: how the first file compares with the second.
+Public Enum zlFileAge
+    zlFirstNewer = -1
+    zlFirstOlder = 0
+    zlFilesAlike = 1
+End Enum

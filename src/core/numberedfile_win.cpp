@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "core/codepage.hpp"
 #include "core/handles.hpp"
 #include "core/paths.hpp"
 #include "frame/calllayer.hpp"
@@ -24,7 +25,7 @@ bool NumberedFile::open(const std::string& name, DWORD access, DWORD share, DWOR
     }
     handle_ = r.value;
     number_ = n;
-    handles::attach(n, reinterpret_cast<std::uintptr_t>(handle_), std::string_view(name).substr(0, 255));
+    handles::attach(n, reinterpret_cast<std::uintptr_t>(handle_), std::string_view(name).substr(0, activeCodePage().cut(name, 255)));
     return true;
 }
 
@@ -98,7 +99,7 @@ bool Replacement::create(DWORD attributes) {
     abandon();
     // The name of the folder is kept as the target writes it: "C:name" lies in
     // drive C's current folder, and so does "C:~zl....tmp".
-    const std::string folder = folderOfFile(target_);
+    const std::string folder = folderOfFile(target_, activeCodePage());
     for (int attempt = 0; attempt < 64; ++attempt) {
         char name[40];
         std::snprintf(name, sizeof name, "~zl%lx-%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),

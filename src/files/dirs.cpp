@@ -6,25 +6,26 @@
 
 namespace zl::dirs {
 
-std::optional<std::vector<std::string>> makeDirSteps(std::string_view path) {
+// A "\" counts only as a character of its own (not as the second byte of one).
+std::optional<std::vector<std::string>> makeDirSteps(std::string_view path, const CodePage& cp) {
     std::string_view p = trimSpaces(path);
     std::string_view root, rest;
     if (p.size() >= 2 && p[1] == ':') {
         root = p.substr(0, 2);
         rest = p.size() > 3 ? p.substr(3) : std::string_view();
     } else if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') {
-        std::size_t k = p.find('\\', 2);
+        std::size_t k = cp.find(p, "\\", 2);
         if (k == std::string_view::npos) return std::nullopt;
         root = p.substr(0, k);
         rest = p.substr(k + 1);
     } else {
         return std::nullopt;
     }
-    if (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+    if (cp.endsWithChar(rest, '\\')) rest.remove_suffix(1);
     std::vector<std::string> steps;
     std::string built(root);
     for (;;) {
-        std::size_t k = rest.find('\\');
+        std::size_t k = cp.find(rest, "\\", 0);
         built += '\\';
         built.append(rest.substr(0, k));
         steps.push_back(built);
@@ -36,35 +37,35 @@ std::optional<std::vector<std::string>> makeDirSteps(std::string_view path) {
 
 bool tolerated(int libraryError) { return libraryError == 75 || libraryError == 76; }
 
-ChangeDirPlan changeDirPlan(std::string_view path) {
+ChangeDirPlan changeDirPlan(std::string_view path, const CodePage& cp) {
     std::string_view p = trimSpaces(path);
     ChangeDirPlan plan;
     if (p.size() >= 2 && p[1] == ':') {
         plan.drive = std::string(p.substr(0, 2));
         p.remove_prefix(2);
     }
-    if (p.size() > 1 && p.back() == '\\') p.remove_suffix(1);
+    if (p.size() > 1 && cp.endsWithChar(p, '\\')) p.remove_suffix(1);
     plan.folder = std::string(p);
     return plan;
 }
 
-std::string volumeRoot(std::string_view drive) {
+std::string volumeRoot(std::string_view drive, const CodePage& cp) {
     std::string d(drive);
     if (d.size() == 1) d += ':';
     if (d.empty()) return {};
     if (d.size() >= 2 && d[0] == '\\' && d[1] == '\\') {
-        if (d.back() != '\\') d += '\\';
+        if (!cp.endsWithChar(d, '\\')) d += '\\';
         return d;
     }
     return std::string(1, d[0]) + ":\\";
 }
 
-std::string diskRoot(std::string_view drive) {
+std::string diskRoot(std::string_view drive, const CodePage& cp) {
     std::string d(trimSpaces(drive));
     if (d.size() == 1) d += ":\\";
-    if (d.size() > 127) d.resize(127);
+    if (d.size() > 127) d.resize(cp.cut(d, 127));
     if (d.empty()) return {};
-    if (d.back() != '\\') d += '\\';
+    if (!cp.endsWithChar(d, '\\')) d += '\\';
     return d;
 }
 

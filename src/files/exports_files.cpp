@@ -61,7 +61,7 @@ struct Walked {
 // Runs a walk; the list functions store entry i while i is not above the upper bound.
 Walked runWalk(const char* folder, const vb::Integer* withSubfolders, walk::Walker what, const char* mask,
                SAFEARRAY** list) {
-    walk::Request rq{what, descend(withSubfolders), vb::byval(mask)};
+    walk::Request rq{what, descend(withSubfolders), vb::byval(mask), &activeCodePage()};
     const bool listing = list != nullptr;
     vb::ArrayView view = listing ? vb::stringArray(list) : vb::ArrayView();
     const std::int64_t lower = listing ? vb::ARRLBOUND(list, 1) : 0;
@@ -142,7 +142,7 @@ struct DiskSpace {
 };
 
 std::optional<DiskSpace> diskSpace(const char* drive) {
-    std::string root = dirs::diskRoot(vb::byval(drive));
+    std::string root = dirs::diskRoot(vb::byval(drive), activeCodePage());
     DWORD spc = 0, bps = 0, freeClusters = 0, clusters = 0;
     auto r = winCall([&] {
         return GetDiskFreeSpaceA(root.empty() ? nullptr : root.c_str(), &spc, &bps, &freeClusters, &clusters);
@@ -171,7 +171,8 @@ ZL_EXPORT vb::Long __stdcall ZLFOLDEREXISTS(const char* folderName) {
 
 ZL_EXPORT BSTR __stdcall ZLGETNEXTFILE(const char* fileName) {
     return vb::guard<BSTR>(nullptr, [&] {
-        std::string next = walk::nextFileName(vb::byval(fileName), [](const std::string& c) { return firstIsFile(c); });
+        std::string next = walk::nextFileName(
+            vb::byval(fileName), [](const std::string& c) { return firstIsFile(c); }, activeCodePage());
         vb::because(0);  // the names tried and found taken are the answer, not failures
         return vb::result(next);
     });
@@ -213,7 +214,7 @@ ZL_EXPORT vb::Long __stdcall ZLFILELIST(const char* folder, vb::Integer* withSub
 
 ZL_EXPORT vb::IntegerResult __stdcall ZLMAKEDIR(const char* path) {
     return vb::guard<vb::IntegerResult>(0, [&]() -> vb::IntegerResult {
-        auto steps = dirs::makeDirSteps(vb::byval(path));
+        auto steps = dirs::makeDirSteps(vb::byval(path), activeCodePage());
         if (!steps) return vb::refused(0);
         DWORD last = 0;  // the last step's refusal, should the path not be a directory at the end
         for (const std::string& step : *steps) {
@@ -230,7 +231,7 @@ ZL_EXPORT vb::IntegerResult __stdcall ZLMAKEDIR(const char* path) {
 
 ZL_EXPORT vb::Long __stdcall ZLCHANGEDIR(const char* path) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
-        dirs::ChangeDirPlan plan = dirs::changeDirPlan(vb::byval(path));
+        dirs::ChangeDirPlan plan = dirs::changeDirPlan(vb::byval(path), activeCodePage());
         if (!plan.drive.empty()) {
             auto r = winCall([&] { return SetCurrentDirectoryA(plan.drive.c_str()); });
             if (!r.value) return vb::because(r.cause(), 0);
@@ -242,7 +243,7 @@ ZL_EXPORT vb::Long __stdcall ZLCHANGEDIR(const char* path) {
 
 ZL_EXPORT BSTR __stdcall ZLVOLUMELABEL(const char* drive) {
     return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
-        std::string root = dirs::volumeRoot(vb::byval(drive));
+        std::string root = dirs::volumeRoot(vb::byval(drive), activeCodePage());
         if (root.empty()) return vb::refused<BSTR>(nullptr);  // no drive named: not the current one
         char label[261] = {};
         auto r = winCall([&] {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/codes.hpp"
 #include "files/walk.hpp"
 #include "frame/numtext.hpp"
 #include "frame/trim.hpp"
@@ -81,11 +82,11 @@ int compare(const Record& first, const Record& second, bool compareSizes, std::u
     const double a[] = {round(first.major), round(first.minor), round(first.build)};
     const double b[] = {round(second.major), round(second.minor), round(second.build)};
     for (int i = 0; i < 3; ++i)
-        if (a[i] != b[i]) return a[i] > b[i] ? -1 : 0;
-    if (int c = order(dateKey(first.dateText), dateKey(second.dateText))) return c > 0 ? -1 : 0;
-    if (!compareSizes) return 1;
-    if (firstSize > secondSize) return -1;
-    return firstSize == secondSize ? 1 : 0;
+        if (a[i] != b[i]) return a[i] > b[i] ? zlFirstNewer : zlFirstOlder;
+    if (int c = order(dateKey(first.dateText), dateKey(second.dateText))) return c > 0 ? zlFirstNewer : zlFirstOlder;
+    if (!compareSizes) return zlFilesAlike;
+    if (firstSize > secondSize) return zlFirstNewer;
+    return firstSize == secondSize ? zlFilesAlike : zlFirstOlder;
 }
 
 }  // namespace zl::version

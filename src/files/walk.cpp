@@ -17,18 +17,72 @@ std::string_view rightTrim(std::string_view text) {
     return text;
 }
 
-static void foldInto(std::string& out, std::string_view text) {
-    out.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(foldUpper(static_cast<unsigned char>(text[i])));
+
+namespace {
+
+void starts(const CodePage& cp, std::string_view text, std::vector<std::size_t>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); i += cp.charSize(text, i)) out.push_back(i);
+    out.push_back(text.size());  // the end, so character k runs from out[k] to out[k + 1]
 }
 
-Mask::Mask(std::string_view mask) {
-    foldInto(mask_, mask);
-    wild_ = mask_.find_first_of("*?") != std::string::npos;
+}  // namespace
+
+Mask::Mask(std::string_view mask, const CodePage& cp) : cp_(cp) {
+    if (cp.bytewise()) {
+        cp.foldInto(mask_, mask);
+        wild_ = mask_.find_first_of("*?") != std::string::npos;
+        return;
+    }
+    cp.foldInto(mask_, mask);
+    starts(cp, mask_, maskStarts_);
+    for (std::size_t k = 0; k + 1 < maskStarts_.size(); ++k)
+        if (mask_[maskStarts_[k]] == '*' || mask_[maskStarts_[k]] == '?') wild_ = true;
+}
+
+// The rule of matches below, counted in characters instead of bytes.
+bool Mask::matchesCharacters(const std::string& name) const {
+    starts(cp_, name, nameStarts_);
+    const std::size_t nameLen = nameStarts_.size() - 1, maskLen = maskStarts_.size() - 1;
+    auto nameChar = [&](std::size_t k) {  // 1-based
+        return std::string_view(name).substr(nameStarts_[k - 1], nameStarts_[k] - nameStarts_[k - 1]);
+    };
+    auto maskChar = [&](std::size_t k) {
+        return std::string_view(mask_).substr(maskStarts_[k - 1], maskStarts_[k] - maskStarts_[k - 1]);
+    };
+    std::size_t d = 0;
+    for (std::size_t k = nameLen; k >= 1; --k)
+        if (nameChar(k) == ".") {
+            d = k;
+            break;
+        }
+    std::size_t n = 1, m = 1;
+    for (;;) {
+        if (m > maskLen) return n > nameLen;
+        if (n > nameLen) return false;
+        const std::string_view c = maskChar(m);
+        if (c == "?" || (n >= 1 && nameChar(n) == c)) {
+            ++n;
+            ++m;
+            continue;
+        }
+        if (c == "*") {
+            n = d;
+            ++m;
+            if (m < maskLen) continue;
+            return true;
+        }
+        return false;
+    }
 }
 
 bool Mask::matches(std::string_view rawName) const {
-    foldInto(name_, rawName);
+    if (!cp_.bytewise()) {
+        cp_.foldInto(name_, rawName);
+        if (!wild_) return name_ == mask_;
+        return matchesCharacters(name_);
+    }
+    cp_.foldInto(name_, rawName);
     const std::string& name = name_;
     if (!wild_) return name == mask_;
     // Positions are 1-based as in the rule; 0 is "before the name" and equals nothing.
@@ -55,7 +109,9 @@ bool Mask::matches(std::string_view rawName) const {
     }
 }
 
-bool MATCHMASK(std::string_view name, std::string_view mask) { return Mask(mask).matches(name); }
+bool MATCHMASK(std::string_view name, std::string_view mask, const CodePage& cp) {
+    return Mask(mask, cp).matches(name);
+}
 
 bool storedLess(std::string_view a, std::string_view b) {
     std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -84,11 +140,12 @@ static bool isDirectory(const Found& f) { return (f.attributes & kDirectory) != 
 
 Outcome run(std::string_view folder, const Request& rq, const Search& search, const Taken& taken) {
     Outcome out;
-    const std::string base = appendSlash(rightTrim(folder));
+    const CodePage& cp = *rq.codePage;
+    const std::string base = appendSlash(rightTrim(folder), cp);
     const bool files = rq.what == Walker::Files;
     const bool everyFile = rq.mask == "*.*";
     const std::string_view trimmedMask = rightTrim(rq.mask);
-    const Mask mask(trimmedMask);
+    const Mask mask(trimmedMask, cp);
     const std::string searchMask = !files ? std::string("*") : rq.withSubfolders ? std::string("*.*") : std::string(trimmedMask);
 
     // Folders still to search, relative to the base; the next one is at the back.
@@ -108,7 +165,7 @@ Outcome run(std::string_view folder, const Request& rq, const Search& search, co
         // the same as "*.*" in one character.
         const bool whole = searchMask == "*.*" && pattern.size() + searchMask.size() > kPatternLimit;
         pattern.append(whole ? std::string_view("*") : std::string_view(searchMask));
-        if (pattern.size() > kPatternLimit) pattern.resize(kPatternLimit);
+        if (pattern.size() > kPatternLimit) pattern.resize(cp.cut(pattern, kPatternLimit));
         below.clear();
         bool searched = fits && search(pattern, [&](const Found& f) {
             if (f.attributes == kHiddenSystemFolder) return;
@@ -139,10 +196,11 @@ Outcome run(std::string_view folder, const Request& rq, const Search& search, co
     return out;
 }
 
-std::string nextFileName(std::string_view fileName, const std::function<bool(const std::string&)>& isPlainFile) {
-    std::string folder = appendSlash(pathFromFile(fileName));
-    std::string_view file = fileFromPath(fileName);
-    std::string_view ext = extensionFromFile(trimSpaces(fileName));
+std::string nextFileName(std::string_view fileName, const std::function<bool(const std::string&)>& isPlainFile,
+                         const CodePage& cp) {
+    std::string folder = appendSlash(pathFromFile(fileName, cp), cp);
+    std::string_view file = fileFromPath(fileName, cp);
+    std::string_view ext = extensionFromFile(trimSpaces(fileName), cp);
     if (!ext.empty()) {
         // A dot in a folder name gives an "extension" longer than the file part.
         std::size_t cut = ext.size() + 1;

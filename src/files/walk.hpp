@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codepage.hpp"
+
 namespace zl::walk {
 
 // Upper-case folding of the mask test: a-z, and seven accented OEM letters.
@@ -16,20 +18,27 @@ unsigned char foldUpper(unsigned char c);
 
 std::string_view rightTrim(std::string_view text);
 
-// A mask folded once, tested against many names.
+// A mask folded once, tested against many names. Under a code page of more
+// than one byte a character, "?" stands for one character and every other
+// character of the mask matches a whole character of the name.
 class Mask {
 public:
-    explicit Mask(std::string_view mask);
+    explicit Mask(std::string_view mask, const CodePage& cp = CodePage::latin());
     bool matches(std::string_view name) const;
 
 private:
+    bool matchesCharacters(const std::string& name) const;
+
+    const CodePage& cp_;
     std::string mask_;
+    std::vector<std::size_t> maskStarts_;  // where each character of the mask starts (not byte-wise)
+    mutable std::vector<std::size_t> nameStarts_;
     bool wild_ = false;
     mutable std::string name_;
 };
 
 // Does the name match the wildcard mask ("*" jumps to the name's last full stop).
-bool MATCHMASK(std::string_view name, std::string_view mask);
+bool MATCHMASK(std::string_view name, std::string_view mask, const CodePage& cp = CodePage::latin());
 
 // Order of the stored lists: bytes with a-z as A-Z, a beginning before the longer text.
 bool storedLess(std::string_view a, std::string_view b);
@@ -43,6 +52,7 @@ struct Request {
     Walker what = Walker::Files;
     bool withSubfolders = false;
     std::string_view mask;  // files: as the caller gave it
+    const CodePage* codePage = &CodePage::latin();  // of the mask, the names and the folder
 };
 
 // One entry of a directory search.
@@ -79,6 +89,7 @@ Outcome run(std::string_view folder, const Request& request, const Search& searc
 
 // The first free numbered name for ZLGETNEXTFILE: folder\file.NNN counting up
 // from the old extension + 1. Empty when the number can no longer grow.
-std::string nextFileName(std::string_view fileName, const std::function<bool(const std::string&)>& isPlainFile);
+std::string nextFileName(std::string_view fileName, const std::function<bool(const std::string&)>& isPlainFile,
+                         const CodePage& cp = CodePage::latin());
 
 }  // namespace zl::walk

@@ -106,7 +106,7 @@ bool accepts(Pick pick, const std::string& line) {
 Long fillList(Long handle, const char* host, SAFEARRAY** list, Pick pick) {
     const vb::ArrayView view = vb::stringArray(list);
     const Listing listing = FTPLIST(handle, trimSpaces(vb::byval(host)));
-    if (listing.tooLong) return -1;  // nothing is written from a listing cut short
+    if (listing.failed()) return -1;  // nothing is written from a listing cut short
     const bool names = pick == Pick::Folders || pick == Pick::Files;
     std::vector<std::string> written;
     std::int64_t first = -1;  // subscript of written[0]

@@ -236,7 +236,12 @@ Listing FTPLIST(int handle, std::string_view host) {
     const bool utf8 = names::utf8(handle);
     while (ok) {
         link::Read r = link::readLine(data.get());
-        if (r.failed || trimSpaces(r.text).empty()) break;
+        // A reset, a time-out or a TLS session cut short: the listing is not whole.
+        if (r.failed) {
+            out.incomplete = true;
+            break;
+        }
+        if (link::endedInLine(data.get(), r) || trimSpaces(r.text).empty()) break;
         if (!bound.take(r.text.size())) {
             out.tooLong = true;
             break;
@@ -268,6 +273,14 @@ Listing FTPLIST(int handle, std::string_view host) {
         data.reset();
         (void)oneLine(handle);
         FTPSETSTATUS(statusLine(0, "Listing too long"));
+        return out;
+    }
+    if (out.incomplete) {
+        out.lines = {};
+        out.leftOut = {};
+        data.reset();
+        drainCompletion(handle, FTPREPLYCODE(first.text));
+        FTPSETSTATUS(statusLine(0, "Listing incomplete"));
         return out;
     }
     std::string done = afterData(handle, data);

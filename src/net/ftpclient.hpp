@@ -31,12 +31,16 @@ void FTPSETTYPE(int handle, bool ascii);
 int FTPPASSIVE(int handle, std::string_view host);
 // The lines of one LIST exchange. `tooLong`: the listing went past its bound
 // (ListingBound); the lines are then dropped and "000 Listing too long" recorded.
+// `incomplete`: the data connection failed before its end (a reset, a time-out,
+// a TLS session cut short); the lines are dropped, "000 Listing incomplete".
 // From a server that speaks UTF-8 the lines are in the caller's code page, and
 // those it cannot hold are in `leftOut`, as the server sent them.
 struct Listing {
     std::vector<std::string> lines;
     std::vector<std::string> leftOut;
     bool tooLong = false;
+    bool incomplete = false;
+    bool failed() const { return tooLong || incomplete; }
 };
 Listing FTPLIST(int handle, std::string_view host);
 int FTPWALKPATH(int handle, std::string_view path);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/codepage.hpp"
 #include "core/errors.hpp"
 #include "core/find_win.hpp"
 #include "core/numberedfile_win.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 std::string localName(std::string_view name) {
     std::string n(trimSpaces(name));
-    if (n.size() > 255) n.resize(255);
+    if (n.size() > 255) n.resize(activeCodePage().cut(n, 255));  // whole characters
     return n;
 }
 
@@ -216,9 +217,15 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
     }
 
     std::int64_t received = 0, total = 0;
-    bool writeFailed = false;
+    bool writeFailed = false, cut = false;
     for (;;) {
         link::Read r = link::recv(data.get(), kBlock);
+        // A reset, a time-out or a TLS session cut short is no end of the data
+        // (bytes that came with the error are not kept either).
+        if (r.failed) {
+            cut = true;
+            break;
+        }
         if (r.text.empty()) break;
         if (!part.file().write(r.text)) {
             writeFailed = true;
@@ -228,9 +235,9 @@ int download(int handle, std::intptr_t window, std::string_view host, std::strin
         total = std::min(received, size);
         if (window != 0) setProgress(vb::window(window), downloadProgress(total, size));
     }
-    if (writeFailed) {
+    if (writeFailed || cut) {
         part.abandon();
-        return giveUp(statusLine(0, "Local File Write Error"));
+        return giveUp(statusLine(0, writeFailed ? "Local File Write Error" : "Transfer incomplete"));
     }
     std::string done = afterData(handle, data);
     part.file().close();

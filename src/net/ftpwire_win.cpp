@@ -27,7 +27,13 @@ Read readLine(int handle) {
 Read readLine(int handle, net::Deadline until) {
     Read r{net::NETREADLINE(handle, until), false};
     r.failed = net::NETLASTERROR() != 0;
+    // A reply line that the end of a TLS session cut is no reply.
+    if (!r.failed && endedInLine(handle, r)) return {{}, true};
     return r;
+}
+
+bool endedInLine(int handle, const Read& r) {
+    return !r.text.empty() && net::NETENDOFDATA(handle) && net::NETISTLS(handle);
 }
 
 Read recv(int handle, long n) {

@@ -36,6 +36,10 @@ using Read = ReplyLine;
 
 Read readLine(int handle);
 Read readLine(int handle, net::Deadline until);
+// True when the line just read was cut by the end of a TLS session (its close
+// notify): it had no line end. (Over plain FTP the connection's end is the end
+// of the data, and such a line stands.)
+bool endedInLine(int handle, const Read& r);
 Read recv(int handle, long n);
 void close(int handle);
 

@@ -40,11 +40,14 @@ class Session {
 public:
     virtual ~Session() = default;
     // Decrypted bytes, as Feed::fetch gives plain ones: the count (up to
-    // `capacity`), 0 when the peer ended the session (close notify or a close),
+    // `capacity`), 0 when the peer ended the session with its close notify,
     // Wire::kTimedOut when `waitMs` passed without a whole record, or a negated
-    // error number (a record that is garbage, too long or fails to decrypt).
+    // error number (a record that is garbage, too long or fails to decrypt, a
+    // fatal alert, or a connection that closed without a close notify, which
+    // cannot be told from one cut short).
     virtual long fetch(Wire& wire, char* into, long capacity, long waitMs) = 0;
-    // Encrypts and sends every byte: 0 or the error number.
+    // Encrypts and sends every byte: 0 or the error number (after the peer's
+    // close notify nothing is sent).
     virtual int send(Wire& wire, std::string_view bytes) = 0;
     // Ends the session with a close notify (best effort; the socket stays open).
     virtual void close(Wire& wire) = 0;

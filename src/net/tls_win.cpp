@@ -8,6 +8,7 @@
 #include <sspi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -96,6 +97,34 @@ std::wstring widen(const std::string& text) {
     return w;
 }
 
+std::string_view oidOf(const char* oid) { return oid ? std::string_view(oid) : std::string_view(); }
+
+// The size of a certificate's public key in bits; 0 when it cannot be told.
+unsigned keyBits(const CERT_PUBLIC_KEY_INFO& key) {
+    if (oidOf(key.Algorithm.pszObjId) == szOID_ECC_PUBLIC_KEY)
+        return ecKeyBits(std::string_view(reinterpret_cast<const char*>(key.PublicKey.pbData), key.PublicKey.cbData));
+    return CertGetPublicKeyLength(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, const_cast<CERT_PUBLIC_KEY_INFO*>(&key));
+}
+
+// Windows passes chains that current browsers refuse (signed with MD5 or
+// SHA-1, small keys): every certificate of the chain is judged here as well.
+bool weakChain(const CERT_CHAIN_CONTEXT& chain) {
+    for (DWORD c = 0; c < chain.cChain; ++c) {
+        const CERT_SIMPLE_CHAIN& simple = *chain.rgpChain[c];
+        for (DWORD i = 0; i < simple.cElement; ++i) {
+            const CERT_CHAIN_ELEMENT& e = *simple.rgpElement[i];
+            const CERT_INFO& info = *e.pCertContext->pCertInfo;
+            CertFacts facts;
+            facts.signatureOid = oidOf(info.SignatureAlgorithm.pszObjId);
+            facts.keyOid = oidOf(info.SubjectPublicKeyInfo.Algorithm.pszObjId);
+            facts.keyBits = keyBits(info.SubjectPublicKeyInfo);
+            facts.rootsOwnSignature = i + 1 == simple.cElement && (e.TrustStatus.dwInfoStatus & CERT_TRUST_IS_SELF_SIGNED);
+            if (tooWeak(facts)) return true;
+        }
+    }
+    return false;
+}
+
 // The chain of the server's certificate, judged by Windows against its
 // trusted roots and the host name. The chain's own status is read first:
 // a chain that stops at an unknown issuer can pass the SSL policy with no error.
@@ -145,6 +174,7 @@ Failure judgeCertificate(CtxtHandle& context, const std::string& name) {
             verdict = Failure::NotTrusted;
         }
     }
+    if (verdict == Failure::None && weakChain(*chain.get())) verdict = Failure::TooWeak;
     return verdict;
 }
 
@@ -226,7 +256,9 @@ public:
             if (copied > 0) return copied;
             long got = receive(wire, deadline);
             if (got == 0) {
-                ended_ = true;  // the peer closed the connection without a close notify
+                // The connection closed without a close notify: that cannot be
+                // told from a cut, so it is an error, not the end of the data.
+                broken_ = net::kSocketFailed;
             } else if (got == Wire::kTimedOut) {
                 return Wire::kTimedOut;
             } else if (got < 0) {
@@ -237,7 +269,8 @@ public:
 
     int send(Wire& wire, std::string_view bytes) override {
         std::lock_guard<std::mutex> g(sending_);
-        if (closed_) return net::kSocketFailed;
+        // Nothing goes out after either side's close notify.
+        if (closed_ || ended_) return net::kSocketFailed;
         const std::size_t header = sizes_.cbHeader, trailer = sizes_.cbTrailer;
         const std::size_t most = sizes_.cbMaximumMessage;
         // Room for as many records as this send needs, up to one batch.
@@ -395,6 +428,7 @@ private:
             if (x.BufferType == SECBUFFER_EXTRA && !extra) extra = &x;
         }
         if (st == SEC_E_OK) {
+            alertRefused_ = false;
             begin_ += r.size;
             if (data && data->cbBuffer > 0) {
                 plain_ = static_cast<const char*>(data->pvBuffer);
@@ -415,7 +449,23 @@ private:
             // What Schannel hands back as extra is for the handshake to take.
             std::size_t rest = extra && extra->cbBuffer <= r.size ? extra->cbBuffer : 0;
             begin_ += r.size - rest;
+            // A handshake record after the handshake is a TLS 1.2 server's
+            // HelloRequest. A new handshake gains nothing here, and a client
+            // may leave the request unanswered: the session goes on. (A TLS 1.3
+            // message after the handshake comes as data and goes to Schannel.)
+            if (r.type == kHandshake) return;
             if (!negotiate(wire, deadline)) broken_ = net::kSocketFailed;
+            return;
+        }
+        if (r.type == kAlert && !alertRefused_) {
+            // An alert other than a close notify, which Wine's Schannel refuses
+            // whether it is a warning or fatal. After a warning the session
+            // still decrypts; after a fatal alert it decrypts nothing more, so
+            // the next record (or the peer's close) fails the session. A second
+            // refused alert in a row fails it at once (after a fatal alert even
+            // the close notify is refused).
+            alertRefused_ = true;
+            begin_ += r.size;
             return;
         }
         broken_ = net::kSocketFailed;
@@ -433,8 +483,9 @@ private:
     // Decrypted, not yet handed out (inside in_, before begin_).
     const char* plain_ = nullptr;
     std::size_t plainLeft_ = 0;
-    bool ended_ = false;
+    std::atomic<bool> ended_{false};  // the peer's close notify came (read by senders too)
     int broken_ = 0;
+    bool alertRefused_ = false;  // the last record was an alert Schannel refused
 
     std::mutex sending_;  // one send at a time uses out_
     std::mutex crypt_;    // one Schannel call at a time on the context

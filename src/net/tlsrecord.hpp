@@ -42,7 +42,25 @@ enum class Failure {
     NotTrusted,    // the chain does not end at a trusted root, or is broken
     NameMismatch,  // the certificate is not for the host name
     Expired,       // the certificate (or one above it) is outside its dates
+    TooWeak,       // a certificate of the chain is signed or keyed too weakly
 };
+
+// What the weakness rule needs to know of one certificate of a chain.
+struct CertFacts {
+    std::string_view signatureOid;   // the algorithm its issuer signed it with
+    std::string_view keyOid;         // its public key's algorithm
+    unsigned keyBits = 0;            // its key's size (an EC key: its curve's); 0 unknown
+    bool rootsOwnSignature = false;  // the chain's root, signed by itself
+};
+
+// True when the certificate is too weak to trust, as current browsers judge:
+// signed with MD2, MD4, MD5 or SHA-1 (a root's signature on itself aside), or
+// an RSA or DSA key under 2048 bits, or an EC key under 224 bits.
+bool tooWeak(const CertFacts& c);
+
+// The size in bits of an EC public key given as its point (uncompressed 04 X Y,
+// or compressed 02/03 X); 0 when the bytes are no such point.
+unsigned ecKeyBits(std::string_view point);
 
 // The status line a failure is recorded with ("000 Certificate expired").
 const char* failureLine(Failure f);

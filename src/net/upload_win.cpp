@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/codepage.hpp"
 #include "frame/owned_win.hpp"
 #include "frame/vb.hpp"
 #include "net/ftpclient.hpp"
@@ -14,7 +15,7 @@ namespace zl::ftp {
 namespace {
 
 // At most 255 characters, as the fixed 256-byte fields of the login hold.
-std::string field(std::string_view text) { return std::string(text.substr(0, 255)); }
+std::string field(std::string_view text) { return std::string(text.substr(0, activeCodePage().cut(text, 255))); }
 
 }  // namespace
 

@@ -62,7 +62,7 @@ std::string folderOf(Query query) {
         if (n >= buffer.size()) return vb::because(ERROR_INSUFFICIENT_BUFFER, std::string());
     }
     if (n == 0) return vb::becauseLast(std::string());
-    return zl::appendSlash(std::string_view(buffer.data(), n));
+    return zl::appendSlash(std::string_view(buffer.data(), n), zl::activeCodePage());
 }
 
 std::string windowsDir() { return folderOf([](char* b, UINT n) { return GetWindowsDirectoryA(b, n); }); }
@@ -95,7 +95,7 @@ ZL_EXPORT BSTR __stdcall ZLGETCOMMONFILESDIR() {
     return vb::guard<BSTR>(nullptr, [] {
         const std::string v = REGREAD(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir");
         if (v.empty() || v == zs::missingMark) return vb::result(vb::answer(windowsDir()));  // the fallback is the answer
-        return vb::result(zl::appendSlash(v));
+        return vb::result(zl::appendSlash(v, zl::activeCodePage()));
     });
 }
 

@@ -14,8 +14,8 @@ std::optional<BlockPlan> planBlocks(std::uint64_t size, std::int32_t blockSize, 
     return BlockPlan{block, size / block, size % block};
 }
 
-BlockSearch::BlockSearch(std::string_view search, std::string_view separator)
-    : search_(search), separator_(separator) {}
+BlockSearch::BlockSearch(std::string_view search, std::string_view separator, const CodePage& cp)
+    : cp_(cp), search_(search), separator_(separator) {}
 
 void BlockSearch::emit(std::uint64_t offset, std::uint64_t s) {
     out_ += std::to_string(offset + s);
@@ -23,6 +23,7 @@ void BlockSearch::emit(std::uint64_t offset, std::uint64_t s) {
 }
 
 void BlockSearch::block(std::string_view bytes, std::uint64_t offset) {
+    if (!cp_.bytewise()) return characterBlock(bytes, offset);
     const std::uint64_t size = bytes.size();
     if (search_.empty()) {
         // Every position matches, and the count follows the quoted-comma rule.
@@ -45,7 +46,32 @@ void BlockSearch::block(std::string_view bytes, std::uint64_t offset) {
             nextFree = p + search_.size();
         }
     }
-    const std::uint64_t m = count + 1;
+    searches(count + 1, offset);
+}
+
+void BlockSearch::characterBlock(std::string_view bytes, std::uint64_t offset) {
+    // Every character start of the block where the search text begins (each one
+    // for an empty search text); the count of the searches as in bytes.
+    found_.clear();
+    std::uint64_t count = 0, nextFree = 0;
+    size_t i = carry_ < bytes.size() ? carry_ : bytes.size();
+    carry_ = 0;
+    while (i < bytes.size()) {
+        if (bytes.compare(i, search_.size(), search_) == 0 && i + search_.size() <= bytes.size()) {
+            found_.push_back(static_cast<std::uint32_t>(i + 1));
+            if (i >= nextFree) {
+                ++count;
+                nextFree = i + search_.size();
+            }
+        }
+        if (cp_.isLead(static_cast<unsigned char>(bytes[i])) && i + 1 == bytes.size()) carry_ = 1;
+        i += cp_.charSize(bytes, i);
+    }
+    if (search_.empty()) count = static_cast<std::uint64_t>(countDelimiters(bytes, search_));
+    searches(count + 1, offset);
+}
+
+void BlockSearch::searches(std::uint64_t m, std::uint64_t offset) {
     size_t cursor = 0;  // first entry of found_ that may be at or after the search start
     for (std::uint64_t i = 0; i < m; ++i) {
         std::uint64_t from = start_ + 1;

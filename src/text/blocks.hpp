@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codepage.hpp"
+
 namespace zl {
 
 struct BlockPlan {
@@ -24,7 +26,10 @@ std::optional<BlockPlan> planBlocks(std::uint64_t size, std::int32_t blockSize, 
 
 class BlockSearch {
 public:
-    BlockSearch(std::string_view search, std::string_view separator);
+    // Under a code page of more than one byte a character, a find starts on a
+    // character: a block that begins with the second byte of a character cut
+    // by the block before does not match there.
+    BlockSearch(std::string_view search, std::string_view separator, const CodePage& cp = CodePage::latin());
 
     // Searches one block that starts at byte `offset` of the file (0-based):
     // as many searches as the block holds delimiters by the rule of
@@ -37,6 +42,11 @@ public:
 
 private:
     void emit(std::uint64_t offset, std::uint64_t s);
+    void searches(std::uint64_t m, std::uint64_t offset);
+    void characterBlock(std::string_view bytes, std::uint64_t offset);
+
+    const CodePage& cp_;
+    std::size_t carry_ = 0;  // bytes at the start of the next block that end a character of this one
 
     std::string search_;
     std::string separator_;

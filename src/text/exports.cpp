@@ -1,6 +1,7 @@
 // String and path helpers.
 #include <string>
 
+#include "core/codepage.hpp"
 #include "core/paths.hpp"
 #include "frame/shared.hpp"
 #include "frame/trim.hpp"
@@ -19,25 +20,25 @@ zl::SharedValue<Parse> lastParse;
 }  // namespace
 
 ZL_EXPORT void __stdcall ZLAPPENDSLASH(BSTR* path) {
-    vb::guard([&] { vb::store(path, zl::appendSlash(vb::byref(path))); });
+    vb::guard([&] { vb::store(path, zl::appendSlash(vb::byref(path), zl::activeCodePage())); });
 }
 
 ZL_EXPORT BSTR __stdcall ZLGETPATHFROMFILE(const char* fileName) {
-    return vb::guard<BSTR>(nullptr, [&] { return vb::result(zl::pathFromFile(vb::byval(fileName))); });
+    return vb::guard<BSTR>(nullptr, [&] { return vb::result(zl::pathFromFile(vb::byval(fileName), zl::activeCodePage())); });
 }
 
 ZL_EXPORT BSTR __stdcall ZLGETFILEFROMPATH(const char* fileName) {
-    return vb::guard<BSTR>(nullptr, [&] { return vb::result(zl::fileFromPath(vb::byval(fileName))); });
+    return vb::guard<BSTR>(nullptr, [&] { return vb::result(zl::fileFromPath(vb::byval(fileName), zl::activeCodePage())); });
 }
 
 ZL_EXPORT BSTR __stdcall ZLGETEXTENSIONFROMFILE(BSTR* fileName) {
-    return vb::guard<BSTR>(nullptr, [&] { return vb::result(zl::extensionFromFile(vb::byref(fileName))); });
+    return vb::guard<BSTR>(nullptr, [&] { return vb::result(zl::extensionFromFile(vb::byref(fileName), zl::activeCodePage())); });
 }
 
 ZL_EXPORT vb::Long __stdcall ZLSTRINGPARSE(BSTR* text, BSTR* delimiter) {
     return vb::guard<vb::Long>(0, [&] {
         Parse p{std::string(vb::byref(text)), std::string(vb::byref(delimiter))};
-        const vb::Long count = zl::countDelimiters(p.text, p.delimiter);
+        const vb::Long count = zl::countDelimiters(p.text, p.delimiter, zl::activeCodePage());
         lastParse.set(std::move(p));
         return count;
     });
@@ -46,7 +47,7 @@ ZL_EXPORT vb::Long __stdcall ZLSTRINGPARSE(BSTR* text, BSTR* delimiter) {
 ZL_EXPORT BSTR __stdcall ZLSTRINGPARSEPOS(vb::Long count) {
     return vb::guard<BSTR>(nullptr, [&] {
         const Parse p = lastParse.get();
-        return vb::result(zl::delimiterPositions(p.text, p.delimiter, count));
+        return vb::result(zl::delimiterPositions(p.text, p.delimiter, count, zl::activeCodePage()));
     });
 }
 

@@ -141,7 +141,8 @@ ZL_EXPORT vb::Long __stdcall ZLFILEDELETEBYLINENUMBER(const char* fileName, vb::
 ZL_EXPORT vb::Long __stdcall ZLFILEDELETELINEBYTEXT(const char* fileName, const char* text, vb::Byte* matchCase) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
         if (!matchCase) return vb::refused(0);
-        zl::LineMatcher match(vb::byval(text), *matchCase == 0 ? zl::LineMatch::FoldedEqual : zl::LineMatch::Exact);
+        zl::LineMatcher match(vb::byval(text), *matchCase == 0 ? zl::LineMatch::FoldedEqual : zl::LineMatch::Exact,
+                              zl::activeCodePage());
         std::uint32_t removed = 0;  // wraps as a Long does
         Outcome r = rewriteKeeping(std::string(vb::byval(fileName)), [&](std::string_view line) {
             if (!match(line)) return true;
@@ -155,7 +156,7 @@ ZL_EXPORT vb::Long __stdcall ZLFILEDELETELINEBYTEXT(const char* fileName, const 
 ZL_EXPORT vb::Long __stdcall ZLFILESEARCHLINE(const char* fileName, const char* text, vb::Byte* mode) {
     return vb::guard<vb::Long>(0, [&]() -> vb::Long {
         if (!mode) return vb::refused(0);
-        zl::LineMatcher match(vb::byval(text), zl::searchMode(*mode));
+        zl::LineMatcher match(vb::byval(text), zl::searchMode(*mode), zl::activeCodePage());
         NumberedFile f;
         if (!openForLines(f, std::string(vb::byval(fileName)))) return 0;
         std::uint32_t number = 0, found = 0;  // wrap as Longs do
@@ -185,7 +186,7 @@ ZL_EXPORT BSTR __stdcall ZLSTRINGINFILE(BSTR* fileName, BSTR* search, BSTR* sepa
         if (!f.size(size)) return nullptr;
         auto plan = zl::planBlocks(size, blockSize, what.size());
         if (!plan) return size == 0 ? nullptr : vb::refused<BSTR>(nullptr);  // an empty file holds nothing
-        zl::BlockSearch scan(what, vb::byref(separator));
+        zl::BlockSearch scan(what, vb::byref(separator), zl::activeCodePage());
         // Small blocks are read many at a time, so a tiny block size does not
         // cost one system call per block; the blocks themselves stay the same.
         const std::uint64_t b = plan->block;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/codepage.hpp"
 #include "core/fold.hpp"
 
 namespace zl {
@@ -53,10 +54,12 @@ LineMatch searchMode(std::uint8_t mode);
 
 class LineMatcher {
 public:
-    LineMatcher(std::string_view text, LineMatch rule);
+    // Folding and substring matches follow the code page's characters.
+    LineMatcher(std::string_view text, LineMatch rule, const CodePage& cp = CodePage::latin());
     bool operator()(std::string_view line);
 
 private:
+    const CodePage& cp_;
     std::string text_;  // folded unless the rule is Exact
     LineMatch rule_;
     std::string scratch_;

@@ -47,27 +47,37 @@ std::int32_t countQuotedCommas(std::string_view text) {
 
 }  // namespace
 
-std::int32_t countDelimiters(std::string_view text, std::string_view delimiter) {
+std::int32_t countDelimiters(std::string_view text, std::string_view delimiter, const CodePage& cp) {
     if (text.empty()) return 0;
+    // Quotes and commas are never the second byte of a character: the byte rule holds.
     if (delimiter.empty()) return countQuotedCommas(text);
     std::int32_t count = 0;
-    for (size_t p = findFrom(text, delimiter, 0); p != std::string_view::npos;
-         p = findFrom(text, delimiter, p + delimiter.size()))
+    if (cp.bytewise()) {
+        for (size_t p = findFrom(text, delimiter, 0); p != std::string_view::npos;
+             p = findFrom(text, delimiter, p + delimiter.size()))
+            ++count;
+        return count;
+    }
+    // A match of whole characters ends on a character boundary, so the next search starts on one.
+    for (size_t p = cp.find(text, delimiter, 0); p != std::string_view::npos;
+         p = cp.find(text, delimiter, p + delimiter.size()))
         ++count;
     return count;
 }
 
-std::string delimiterPositions(std::string_view text, std::string_view delimiter, std::int32_t count) {
+std::string delimiterPositions(std::string_view text, std::string_view delimiter, std::int32_t count,
+                               const CodePage& cp) {
     std::string out;
     if (text.empty()) return out;
+    const bool bytewise = cp.bytewise();
     size_t from = 0;
     for (std::int64_t round = 0; round <= count; ++round) {
-        size_t p = findFrom(text, delimiter, from);
+        size_t p = bytewise ? findFrom(text, delimiter, from) : cp.find(text, delimiter, from);
         // A miss changes nothing, so every later round would miss as well.
         if (p == std::string_view::npos) break;
         out += std::to_string(p + 1);
         out += ';';
-        from = p + 1;
+        from = p + (bytewise ? 1 : cp.charSize(text, p));
     }
     if (!out.empty()) out.pop_back();
     return out;

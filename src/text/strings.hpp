@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/codepage.hpp"
 #include "frame/trim.hpp"
 
 namespace zl {
@@ -18,14 +19,17 @@ namespace zl {
 std::size_t findFrom(std::string_view hay, std::string_view needle, std::size_t from);
 
 // The number of delimiters in text: non-overlapping occurrences of a non-empty
-// delimiter from left to right; with an empty delimiter the commas outside
+// delimiter from left to right, each starting on a character of the code page; with an empty delimiter the commas outside
 // double-quoted fields (a field's leading spaces skipped; a field that starts
 // with a quote runs to the next quote before commas count again).
-std::int32_t countDelimiters(std::string_view text, std::string_view delimiter);
+std::int32_t countDelimiters(std::string_view text, std::string_view delimiter,
+                             const CodePage& cp = CodePage::latin());
 
 // Positions of the delimiter, searched count + 1 times, each search resuming one
-// byte after the previous find, joined by ";". Empty for an empty text.
-std::string delimiterPositions(std::string_view text, std::string_view delimiter, std::int32_t count);
+// character after the start of the previous find, joined by ";". Empty for an
+// empty text. Positions are bytes.
+std::string delimiterPositions(std::string_view text, std::string_view delimiter, std::int32_t count,
+                               const CodePage& cp = CodePage::latin());
 
 // text with insert placed before byte `position`; any position outside
 // 1..length+1 appends at the end.

@@ -87,18 +87,20 @@ void dialogEnded() {
 Long fileDialog(FileDialog dialog, Long defaultFlags, bool saveFilter, const char* title, BSTR* fileName,
                 const char* initialDir, const char* filter, const char* defaultExt, Long* flags) {
     if (flags && *flags == 0) *flags = defaultFlags;
-    std::string filterText = saveFilter ? zl::dialogFilter(vb::byval(filter), 259) : zl::dialogFilter(vb::byval(filter));
+    const zl::CodePage& cp = zl::activeCodePage();
+    std::string filterText = saveFilter ? zl::dialogFilter(vb::byval(filter), 259, cp)
+                                        : zl::dialogFilter(vb::byval(filter), std::string::npos, cp);
     std::string dir(vb::byval(initialDir));
     if (dir.empty()) {
         char cwd[MAX_PATH] = {};
         GetCurrentDirectoryA(MAX_PATH, cwd);
         dir = cwd;
     }
-    std::string file = zl::fixedBuffer(vb::byref(fileName), 260);
+    std::string file = zl::fixedBuffer(vb::byref(fileName), 260, cp);
     std::string fileTitle(260, '\0');
-    std::string dirBuf = zl::fixedBuffer(dir, 260);
-    std::string titleBuf = zl::fixedBuffer(vb::byval(title), 260);
-    std::string extBuf = zl::fixedBuffer(vb::byval(defaultExt), 256);
+    std::string dirBuf = zl::fixedBuffer(dir, 260, cp);
+    std::string titleBuf = zl::fixedBuffer(vb::byval(title), 260, cp);
+    std::string extBuf = zl::fixedBuffer(vb::byval(defaultExt), 256, cp);
 
     OPENFILENAMEA ofn{};
     ofn.lStructSize = fileDialogSize;
@@ -236,7 +238,7 @@ static void fontDialog(zl::FontChoice* font) {
     if (!chosenOne) dialogEnded();
     if (chosenOne && font) {
         LOGFONTA chosen = *lf;
-        std::string face = zl::fontFaceField(chosen.lfFaceName, sizeof chosen.lfFaceName);
+        std::string face = zl::fontFaceField(chosen.lfFaceName, sizeof chosen.lfFaceName, zl::activeCodePage());
         std::memcpy(font->FaceName, face.data(), 255);
         font->Size = chosen.lfHeight;
         font->Bold = chosen.lfWeight == FW_BOLD ? 1 : 0;
@@ -254,19 +256,27 @@ ZL_EXPORT void __stdcall ZLGETFONTDLG(zl::FontChoice* font) {
 
 ZL_EXPORT BSTR __stdcall ZLGETFOLDERDLG() {
     return vb::guard<BSTR>(nullptr, [&]() -> BSTR {
-        static char prompt[] = "Bitte w\xE4hlen Sie ein Laufwerk oder Verzeichnis aus.";
-        BROWSEINFOA bi{};
+        // The prompt is German text of 1252; given as UTF-16 it reads the same
+        // under every code page (its a-umlaut is a lead byte in 932 and 936).
+        static wchar_t prompt[] = L"Bitte w\u00E4hlen Sie ein Laufwerk oder Verzeichnis aus.";
+        BROWSEINFOW bi{};
         bi.hwndOwner = GetActiveWindow();
         bi.lpszTitle = prompt;
         bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
-        zl::CoTaskPtr<ITEMIDLIST> item{SHBrowseForFolderA(&bi)};
+        zl::CoTaskPtr<ITEMIDLIST> item{SHBrowseForFolderW(&bi)};
         vb::fpuReset();
         if (!item) return vb::because<BSTR>(ERROR_CANCELLED, nullptr);
-        char path[MAX_PATH] = {};
-        if (!SHGetPathFromIDListA(item.get(), path)) {
-            path[0] = 0;
+        // The path whole in the code page, also where its bytes pass MAX_PATH (a
+        // double-byte path of 200 characters): a path cut short names another folder.
+        wchar_t path[MAX_PATH] = {};
+        if (!SHGetPathFromIDListW(item.get(), path)) {
             vb::because(ERROR_PATH_NOT_FOUND);  // a choice that is no folder of the file system
+            return vb::result(std::string_view());
         }
-        return vb::result(zl::trimSpaces(path));
+        const int wide = static_cast<int>(wcsnlen(path, MAX_PATH));
+        const int n = WideCharToMultiByte(CP_ACP, 0, path, wide, nullptr, 0, nullptr, nullptr);
+        std::string bytes(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+        if (n > 0) WideCharToMultiByte(CP_ACP, 0, path, wide, bytes.data(), n, nullptr, nullptr);
+        return vb::result(zl::trimSpaces(bytes));
     });
 }

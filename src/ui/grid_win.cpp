@@ -102,7 +102,7 @@ Handle createGrid(const ListViewDef& def) {
         form.title = units::widen(caption);
     }
     form.pointSize = static_cast<std::uint16_t>(g.FontSize & 0xFF);
-    form.face = units::widen(face.substr(0, 31));
+    form.face = units::widen(face.substr(0, activeCodePage().cut(face, 31)));
     HWND h = units::createDialog(form, owner, gridProc, 0);
     if (!h) return vb::becauseLast(Handle{0});
     Handle hGrid = vb::longPtr(h);
@@ -190,7 +190,7 @@ void setCell(const ListViewCell& cell, std::int32_t row, std::int32_t col) {
     std::size_t pos = t.findCell(cell.hGrid, row, col);
     if (!pos) return vb::refused();  // no such grid, or no such cell in it
     DWORD style = cellStyle(cell.Align, cell.Style);
-    mergeCell(t.cellAt(pos), cell);
+    mergeCell(t.cellAt(pos), cell, activeCodePage());
     ListViewCell stored = t.cellAt(pos);
     HWND grid = vb::window(stored.hGrid);
     if (HWND old = item(grid, stored.CtlId)) {

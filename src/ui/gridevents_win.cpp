@@ -119,7 +119,7 @@ void onEditChange(HWND h, Handle, HWND edit) {
         pos = t.findCellById(s.editGrid, s.editId);
     if (pos) {
         ListViewCell& c = t.cellAt(pos);
-        setField(c.Text, s.commitText);
+        setField(c.Text, s.commitText, activeCodePage());
         std::string shown = " " + s.commitText;
         SetWindowTextA(item(vb::window(c.hGrid), c.CtlId), shown.c_str());
     }

@@ -50,11 +50,11 @@ std::uint32_t cellStyle(std::uint8_t align, std::int32_t style) {
     return s;
 }
 
-void mergeCell(ListViewCell& stored, const ListViewCell& passed) {
+void mergeCell(ListViewCell& stored, const ListViewCell& passed, const CodePage& cp) {
     // A passed text counts when it is not empty; it is stored trimmed, so a text
     // of spaces (what VB's fixed-length "" holds) clears the stored one.
     std::string_view text = field(passed.Text);
-    if (!text.empty()) setField(stored.Text, trimSpaces(text));
+    if (!text.empty()) setField(stored.Text, trimSpaces(text), cp);
     if (passed.Align != 0) stored.Align = passed.Align;
     if (passed.Style > 0) stored.Style = passed.Style;
     if (passed.BackColor > 0) stored.BackColor = passed.BackColor;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codepage.hpp"
 #include "frame/trim.hpp"
 
 namespace zl::grid {
@@ -102,10 +103,11 @@ std::string_view field(const char (&text)[N]) {
     return std::string_view(text, n);
 }
 
-// Stores text into a fixed field: at most N - 1 bytes and a zero byte.
+// Stores text into a fixed field: at most N - 1 bytes, ending with a whole
+// character of the code page, and a zero byte.
 template <std::size_t N>
-void setField(char (&text)[N], std::string_view value) {
-    std::size_t n = value.size() < N - 1 ? value.size() : N - 1;
+void setField(char (&text)[N], std::string_view value, const CodePage& cp = CodePage::latin()) {
+    std::size_t n = cp.cut(value, N - 1);
     for (std::size_t i = 0; i < n; ++i) text[i] = value[i];
     for (std::size_t i = n; i < N; ++i) text[i] = 0;
 }
@@ -143,6 +145,6 @@ std::uint32_t cellStyle(std::uint8_t align, std::int32_t style);
 
 // Takes the "set" fields of a passed cell record into the stored one: text when
 // not empty (trimmed), Align when not 0, Style and colours when above 0.
-void mergeCell(ListViewCell& stored, const ListViewCell& passed);
+void mergeCell(ListViewCell& stored, const ListViewCell& passed, const CodePage& cp = CodePage::latin());
 
 }  // namespace zl::grid

@@ -35,7 +35,7 @@ public:
         first_ = tables().findCellById(hGrid, 1);
     }
     void write(int id, const std::string& text) {
-        if (ListViewCell* c = cell(id)) setField(c->Text, text);
+        if (ListViewCell* c = cell(id)) setField(c->Text, text, activeCodePage());
         SetWindowTextA(item(grid_, id), text.c_str());
     }
 

@@ -1,5 +1,7 @@
 #include "core/paths.hpp"
 
+#include "../support/codepages.hpp"
+
 #include <gtest/gtest.h>
 
 TEST(Paths, SplitTable) {
@@ -56,4 +58,29 @@ TEST(Paths, FolderOfFileAsWindowsReadsIt) {
         {"", ""},
     };
     for (const Row& r : rows) EXPECT_EQ(zl::folderOfFile(r.name), r.folder) << "name '" << r.name << "'";
+}
+
+// Under a double-byte code page the second byte of 表 (0x95 0x5C) is no "\":
+// only a "\" of its own separates.
+TEST(Paths, SplitDoubleByteNames) {
+    const zl::CodePage& cp = cpn::shiftJis();
+    struct Row {
+        std::string name, folder, file, extension;
+    } rows[] = {
+        {"C:\\dir\\\x95\x5C.txt", "C:\\dir", "\x95\x5C.txt", "txt"},
+        {"C:\\\x95\x5C\\file", "C:\\\x95\x5C", "file", ""},
+        {"C:\\\x95\x5C", "C:", "\x95\x5C", ""},
+        {"\x95\x5C" "file", "", "\x95\x5C" "file", ""},
+        {"C:\\\x83\x7C\x88\x61.\x88\x61", "C:", "\x83\x7C\x88\x61.\x88\x61", "\x88\x61"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("name " + r.name);
+        EXPECT_EQ(zl::pathFromFile(r.name, cp), r.folder);
+        EXPECT_EQ(zl::fileFromPath(r.name, cp), r.file);
+        EXPECT_EQ(zl::extensionFromFile(r.name, cp), r.extension);
+    }
+    EXPECT_EQ(zl::appendSlash("C:\\\x95\x5C", cp), "C:\\\x95\x5C\\");
+    EXPECT_EQ(zl::appendSlash("C:\\\x95\x5C\\", cp), "C:\\\x95\x5C\\");
+    EXPECT_EQ(zl::folderOfFile("C:\\\x95\x5C" "name", cp), "C:\\");
+    EXPECT_EQ(zl::folderOfFile("\x95\x5C" "name", cp), "");
 }

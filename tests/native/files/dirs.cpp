@@ -1,5 +1,7 @@
 #include "files/dirs.hpp"
 
+#include "../support/codepages.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace zl::dirs;
@@ -92,4 +94,18 @@ TEST(Dirs, FormatBytes) {
     unit = 0;
     EXPECT_DOUBLE_EQ(formatBytes(5000, unit), 0.5);
     EXPECT_EQ(unit, 0);
+}
+
+// A folder named 表 (0x95 0x5C) is one step, not a folder of its first byte.
+TEST(Dirs, StepsOfDoubleByteNames) {
+    const zl::CodePage& cp = cpn::shiftJis();
+    auto steps = zl::dirs::makeDirSteps("C:\\\x95\x5C\\x\x95\x5C\\", cp);
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(*steps, (std::vector<std::string>{"C:\\\x95\x5C", "C:\\\x95\x5C\\x\x95\x5C"}));
+    auto unc = zl::dirs::makeDirSteps("\\\\\x95\x5C\\share\\d", cp);
+    ASSERT_TRUE(unc);
+    EXPECT_EQ(*unc, (std::vector<std::string>{"\\\\\x95\x5C\\share", "\\\\\x95\x5C\\share\\d"}));
+    EXPECT_EQ(zl::dirs::changeDirPlan("C:\\\x95\x5C", cp).folder, "\\\x95\x5C");
+    EXPECT_EQ(zl::dirs::diskRoot("\\\\srv\\\x95\x5C", cp), "\\\\srv\\\x95\x5C\\");
+    EXPECT_EQ(zl::dirs::diskRoot(std::string(126, 'x') + "\x95\x5C", cp), std::string(126, 'x') + "\\");
 }

@@ -1,5 +1,7 @@
 #include "files/walk.hpp"
 
+#include "../support/codepages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +43,27 @@ TEST(Walk, MatchMask) {
         {"", "?", false},
     };
     for (const Row& r : rows) EXPECT_EQ(MATCHMASK(r.name, r.mask), r.match) << r.name << " / " << r.mask;
+}
+
+// Under a double-byte code page "?" is one character of one or two bytes, and
+// a letter that is the second byte of a character is no letter.
+TEST(Walk, MatchMaskByCharacters) {
+    const zl::CodePage& cp = cpn::shiftJis();
+    struct Row {
+        std::string name, mask;
+        bool match;
+    } rows[] = {
+        {"\x95\x5C.TXT", "?.TXT", true},
+        {"\x95\x5C.TXT", "??.TXT", false},
+        {"\x95\x5C\x95\x5C.TXT", "??.TXT", true},
+        {"\x88\x61", "\x88\x41", false},           // two characters, not one in two cases
+        {"\x88\x61.txt", "\x88\x41*.txt", false},
+        {"\x82\x81.txt", "\x82\x60.TXT", true},     // full-width a and A
+        {"\x95\x5C\x95\x5C.txt", "\x95\x5C*.TXT", true},
+        {"\x84rger.txt", "\x8E*.TXT", false},        // no 1252 fold of lead bytes
+    };
+    for (const Row& r : rows) EXPECT_EQ(MATCHMASK(r.name, r.mask, cp), r.match) << r.name << " / " << r.mask;
+    EXPECT_TRUE(MATCHMASK("\x88\x61", "\x88\x41"));  // byte by byte (1252) they are a and A
 }
 
 TEST(Walk, StoredOrder) {
@@ -107,9 +130,10 @@ struct Listed {
     std::vector<std::string> stored;
 };
 
-Listed walkOver(Tree& t, const std::string& folder, Walker what, bool sub, const std::string& mask = "*.*") {
+Listed walkOver(Tree& t, const std::string& folder, Walker what, bool sub, const std::string& mask = "*.*",
+                const zl::CodePage& cp = zl::CodePage::latin()) {
     Listed l;
-    Request rq{what, sub, mask};
+    Request rq{what, sub, mask, &cp};
     l.outcome = run(folder, rq, t.search(), [&](std::string_view rel, const Found& f) {
         l.stored.push_back(what == Walker::Folders ? "\\" + std::string(rel) + std::string(f.name)
                                                    : std::string(rel) + std::string(f.name));
@@ -241,6 +265,17 @@ TEST(Walk, LongPatterns) {
     Listed deep = walkOver(f, root + c, Walker::Files, true);
     EXPECT_EQ(f.patterns, (std::vector<std::string>{root + c + "\\*"}));
     EXPECT_EQ(deep.stored, (std::vector<std::string>{"a.txt"}));
+}
+
+TEST(Walk, LongPatternsKeepCharactersWhole) {
+    // The mask is cut before a character that the 255 bytes would split.
+    Tree t;
+    std::string mask;
+    for (int i = 0; i < 150; ++i) mask += "\x95\x5C";
+    walkOver(t, "C:\\fx", Walker::Files, false, mask, cpn::shiftJis());
+    std::string kept;
+    for (int i = 0; i < 124; ++i) kept += "\x95\x5C";
+    EXPECT_EQ(t.patterns, (std::vector<std::string>{"C:\\fx\\" + kept}));
 }
 
 TEST(Walk, NextFileName) {

@@ -1,5 +1,7 @@
 #include "text/blocks.hpp"
 
+#include "../support/codepages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,10 +9,11 @@
 namespace {
 
 // Runs the block search over data as the export does: whole blocks, then the rest.
-std::string scan(const std::string& data, const std::string& search, int blockSize, const std::string& sep = ";") {
+std::string scan(const std::string& data, const std::string& search, int blockSize, const std::string& sep = ";",
+                 const zl::CodePage& cp = zl::CodePage::latin()) {
     auto plan = zl::planBlocks(data.size(), blockSize, search.size());
     if (!plan) return "<none>";
-    zl::BlockSearch s(search, sep);
+    zl::BlockSearch s(search, sep, cp);
     std::uint64_t off = 0;
     for (std::uint64_t k = 0; k < plan->whole; ++k, off += plan->block)
         s.block(std::string_view(data).substr(off, plan->block), off);
@@ -83,4 +86,27 @@ TEST(Blocks, SeparatorIsTakenWhole) {
     EXPECT_EQ(scan("abcabc", "b", 100, ""), "25");
     EXPECT_EQ(scan("abcabc", "z", 100, ", "), "");
     EXPECT_EQ(scan(std::string(3000, 'q') + "hit", "hit", 1000, "|"), "3001");
+}
+
+// Under a double-byte code page an occurrence starts on a character, also in a
+// block that begins with the second byte of a character the block before cut.
+TEST(Blocks, DoubleBytePositions) {
+    struct Row {
+        std::string data, search;
+        int blockSize;
+        std::string expected;
+    } rows[] = {
+        {"\x95\x5C\\x\\", "\\", 100, "3;5"},
+        {"\x88\x61" "a\x88\x61", "a", 100, "3"},
+        {"xx\x95\x5C\\", "\\", 3, "5"},            // the block "\x5C\\" begins with a trail byte
+        {"x\x88\x61" "ab", "a", 2, "4"},
+        {"\x95\x5C,\x95\x5C", "", 100, "1;3"},      // an empty search: every character
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("data '" + r.data + "' search '" + r.search + "' block " + std::to_string(r.blockSize));
+        EXPECT_EQ(scan(r.data, r.search, r.blockSize, ";", cpn::shiftJis()), r.expected);
+    }
+    // Byte by byte (1252) the same bytes are other characters, and match there.
+    EXPECT_EQ(scan("\x95\x5C\\x\\", "\\", 100), "2;3;5");
+    EXPECT_EQ(scan("\x95\x5C,\x95\x5C", "", 100), "1;2");
 }

@@ -1,5 +1,7 @@
 #include "text/lines.hpp"
 
+#include "../support/codepages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,4 +118,34 @@ TEST(Lines, MatchRules) {
         EXPECT_EQ(m(r.line), r.matches);
     }
     EXPECT_EQ(zl::searchMode(2), zl::LineMatch::FoldedContains);
+}
+
+// Lines compared ignoring case under other code pages: two-byte letters fold
+// whole, a trail byte that is a letter never folds, UTF-8 letters fold.
+TEST(Lines, MatchRulesOfOtherCodePages) {
+    const zl::CodePage& dbcs = cpn::shiftJis();
+    const zl::CodePage& utf8 = cpn::utf8();
+    struct Row {
+        const zl::CodePage* cp;
+        std::string text;
+        int mode;
+        std::string line;
+        bool matches;
+    } rows[] = {
+        {&dbcs, "\x88\x61", 0, "\x88\x41", false},     // two characters, not one in two cases
+        {&dbcs, "\x88\x61", 255, "x\x88\x41", false},
+        {&dbcs, "\x88\x61", 0, "\x88\x61", true},
+        {&dbcs, "\x84\x78" "a", 0, "\x84\x47" "A", true},   // ж and Ж
+        {&dbcs, "a", 255, "\x88\x61", false},          // "a" as a trail byte is no "a"
+        {&dbcs, "a", 255, "\x88\x61" "A", true},
+        {&dbcs, "\x84", 0, "\x8E", false},             // no 1252 fold of lead bytes
+        {&utf8, "caf\xC3\xA9", 0, "CAF\xC3\x89", true},
+        {&utf8, "\xD0\xB6", 255, "x\xD0\x96y", true},
+        {&utf8, "\xD0\xB6", 1, "\xD0\x96", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("text '" + show(r.text) + "' mode " + std::to_string(r.mode) + " line '" + show(r.line) + "'");
+        zl::LineMatcher m(r.text, zl::searchMode(static_cast<std::uint8_t>(r.mode)), *r.cp);
+        EXPECT_EQ(m(r.line), r.matches);
+    }
 }

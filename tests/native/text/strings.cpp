@@ -1,5 +1,7 @@
 #include "text/strings.hpp"
 
+#include "../support/codepages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -101,4 +103,29 @@ TEST(Strings, FindFrom) {
     EXPECT_EQ(zl::findFrom("abc", "", 2), 2u);
     EXPECT_EQ(zl::findFrom("abc", "", 3), std::string_view::npos);
     EXPECT_EQ(zl::findFrom("aab", "ab", 0), 1u);  // a first-byte hit that fails, then the real one
+}
+
+// Under a double-byte code page a delimiter is found only as characters of its
+// own: 0x95 0x5C ends in "\", 0x83 0x7C in "|", 0x88 0x61 in "a". Positions stay bytes.
+TEST(Strings, DelimitersOfDoubleByteTexts) {
+    const zl::CodePage& cp = cpn::shiftJis();
+    struct Row {
+        std::string text, delimiter;
+        int count;
+        int rounds;
+        const char* positions;
+    } rows[] = {
+        {"\x95\x5C\\\x95\x5C", "\\", 1, 5, "3"},
+        {"a|\x83\x7C|b", "|", 2, 5, "2;5"},
+        {"\x88\x61" "a\x88\x61" "a", "a", 2, 5, "3;6"},
+        {"\x83\x7C\x83\x7C", "\x7C\x83", 0, 5, ""},
+        {"\x95\x5C\x95\x5C", "\x95\x5C", 2, 5, "1;3"},
+        {"\x95\x5C" "ab", "", 0, 5, "1;3;4"},  // an empty delimiter: every character
+        {"\x95\x5C,\"\x83\x7C,\",x", "", 2, 0, "1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("text '" + r.text + "' delimiter '" + r.delimiter + "'");
+        EXPECT_EQ(zl::countDelimiters(r.text, r.delimiter, cp), r.count);
+        EXPECT_EQ(zl::delimiterPositions(r.text, r.delimiter, r.rounds, cp), r.positions);
+    }
 }

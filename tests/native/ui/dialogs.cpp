@@ -1,5 +1,7 @@
 #include "ui/dialogs.hpp"
 
+#include "../support/codepages.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace zl;
@@ -46,4 +48,20 @@ TEST(Dialogs, FontFaceFieldPaddedTo255) {
     EXPECT_EQ(fontFaceField(spaced, sizeof spaced), "Courier New" + std::string(244, ' '));
     char full[4] = {'a', 'b', 'c', 'd'};  // no zero byte: only the field's own bytes
     EXPECT_EQ(fontFaceField(full, sizeof full), "abcd" + std::string(251, ' '));
+}
+
+// Under a double-byte code page a "|" that is the second byte of a character
+// (0x83 0x7C) stays, and no cut leaves half a character.
+TEST(Dialogs, DoubleByteFiltersAndBuffers) {
+    const CodePage& cp = cpn::shiftJis();
+    EXPECT_EQ(dialogFilter("\x83\x7C (*.txt)|*.txt|", std::string::npos, cp), "\x83\x7C (*.txt)\0*.txt\0\0\0"s);
+    const std::string filter = std::string(258, 'x') + "\x95\x5C|";
+    EXPECT_EQ(dialogFilter(filter, 259, cp), std::string(258, 'x') + "\0\0"s);
+    EXPECT_EQ(dialogFilter(filter, 259), std::string(258, 'x') + "\x95\0\0"s);  // byte by byte (1252)
+    EXPECT_EQ(fixedBuffer("ab\x95\x5C", 4, cp), "ab\0\0"s);
+    EXPECT_EQ(fixedBuffer("ab\x95\x5C", 5, cp), "ab\x95\x5C\0"s);
+    const std::string face = std::string(254, 'F') + "\x95\x5C";
+    EXPECT_EQ(fontFaceField(face.c_str(), face.size(), cp), std::string(254, 'F') + " ");
+    const std::string utf8 = std::string(253, 'u') + "\xE8\xA1\xA8";  // 表 in UTF-8
+    EXPECT_EQ(fontFaceField(utf8.c_str(), utf8.size(), cpn::utf8()), std::string(253, 'u') + "  ");
 }

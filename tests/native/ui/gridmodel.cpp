@@ -1,5 +1,7 @@
 #include "ui/gridmodel.hpp"
 
+#include "../support/codepages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -117,4 +119,20 @@ TEST(GridCells, FixedFieldsAreCutSafely) {
     setField(text, "a much longer text");
     EXPECT_EQ(std::string(field(text)), "a much ");
     EXPECT_EQ(text[7], 0);
+}
+
+TEST(GridCells, CellTextsKeepWholeCharacters) {
+    // 254 bytes and a double-byte character (a loaded or edited text): the 255
+    // bytes of the field end before it.
+    ListViewCell c{};
+    const std::string text = std::string(254, 'x') + "\x95\x5C";
+    setField(c.Text, text, cpn::shiftJis());
+    EXPECT_EQ(std::string(field(c.Text)), std::string(254, 'x'));
+    setField(c.Text, text);
+    EXPECT_EQ(std::string(field(c.Text)), std::string(254, 'x') + "\x95");  // byte by byte (1252)
+    char small[6];
+    setField(small, "ab\xE8\xA1\xA8", cpn::utf8());
+    EXPECT_EQ(std::string(field(small)), "ab\xE8\xA1\xA8");
+    setField(small, "abc\xE8\xA1\xA8", cpn::utf8());
+    EXPECT_EQ(std::string(field(small)), "abc");
 }

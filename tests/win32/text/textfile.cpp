@@ -114,6 +114,7 @@ TEST_F(TextFiles, DeleteByLineNumberBytes) {
         int32_t line;
         int32_t result;
         std::string after;
+        bool only1252 = false;  // the bytes mean these letters in 1252 alone
     } rows[] = {
         {"a\r\nb\r\nc\r\n", 2, -1, "a\r\nc\r\n"},
         {"a\r\nb\r\nc\r\n", 9, -1, "a\r\nb\r\nc\r\n"},      // no such line: rewritten unchanged
@@ -155,21 +156,23 @@ TEST_F(TextFiles, DeleteByTextBytes) {
         uint8_t matchCase;
         int32_t result;
         std::string after;
+        bool only1252 = false;  // the bytes mean these letters in 1252 alone
     } rows[] = {
         {"Hello\r\nhello\r\nHELLO\r\nhello world\r\n", "Hello", 0, 3, "hello world\r\n"},
         {"Hello\r\nhello\r\nHELLO\r\nhello world\r\n", "Hello", 1, 1, "hello\r\nHELLO\r\nhello world\r\n"},
         {"Hello\r\nhello\r\n", "Hello", 255, 1, "hello\r\n"},          // any nonzero byte is match-case
         {"x\ry\nz", "nothing", 0, 0, "x\r\ny\nz\r\n"},                 // nothing matched: still rewritten
         {"a\r\n\r\nb\r\n\r\n", "", 1, 2, "a\r\nb\r\n"},                // empty text removes empty lines
-        {"\x84rger\r\nx\r\n", "\x8ERGER", 0, 1, "x\r\n"},             // OEM bytes fold
-        {"\x8ERGER\r\nx\r\n", "\x84rger", 0, 1, "x\r\n"},
-        {"\xE4rger\r\nx\r\n", "\xC4RGER", 0, 0, "\xE4rger\r\nx\r\n"},  // other bytes do not
+        {"\x84rger\r\nx\r\n", "\x8ERGER", 0, 1, "x\r\n", true},             // OEM bytes fold
+        {"\x8ERGER\r\nx\r\n", "\x84rger", 0, 1, "x\r\n", true},
+        {"\xE4rger\r\nx\r\n", "\xC4RGER", 0, 0, "\xE4rger\r\nx\r\n", true},  // other bytes do not
         {"same\r\nsame", "SAME", 0, 2, "<missing>"},                   // no line left: deleted
         {"alpha\r\nbeta\x1agamma\r\ndelta\r\n", "gamma", 0, 0, "alpha\r\nbeta\r\n\x1agamma\r\ndelta\r\n"},
         {"x\r\n\x1atail", "x", 0, 1, "\x1atail"},                   // what follows Ctrl+Z keeps the file
     };
     std::string f = path("text.txt");
     for (const Row& r : rows) {
+        if (r.only1252 && GetACP() != 1252) continue;
         SCOPED_TRACE("before '" + show(r.before) + "' text '" + show(r.text) + "' case " + std::to_string(r.matchCase));
         put(f, r.before);
         uint8_t mc = r.matchCase;
@@ -246,13 +249,15 @@ TEST_F(TextFiles, SearchLineModes) {
         const char* text;
         uint8_t mode;
         int32_t line;
+        bool only1252 = false;  // 0x84 and 0x8E are one letter in two cases in 1252 alone
     } rows[] = {
         {"beta", 0, 2},   {"beta", 1, 0},    {"beta", 2, 2},   {"beta", 255, 2},   {"BETA", 1, 0},
-        {"Beta", 1, 2},   {"GAMMA BETA\n\x8EQ", 0, 4},  // bare LF inside the line
+        {"Beta", 1, 2},   {"GAMMA BETA\n\x8EQ", 0, 4, true},  // bare LF inside the line
         {"", 0, 3},       {"", 1, 3},        {"", 255, 1},     // substring: the first non-empty line
-        {"\x8E", 255, 4}, {"last", 1, 5},    {"hidden", 255, 0}, {"missing", 255, 0},
+        {"\x8E", 255, 4, true}, {"last", 1, 5},    {"hidden", 255, 0}, {"missing", 255, 0},
     };
     for (const Row& r : rows) {
+        if (r.only1252 && GetACP() != 1252) continue;
         SCOPED_TRACE("text '" + show(r.text) + "' mode " + std::to_string(r.mode));
         uint8_t mode = r.mode;
         EXPECT_EQ(search(f.c_str(), r.text, &mode), r.line);

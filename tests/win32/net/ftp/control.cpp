@@ -221,6 +221,7 @@ TEST(FtpControl, RefusalsAndOddReplies) {
         EXPECT_EQ(got[1], "FEAT");
         EXPECT_EQ(Lines(got.begin() + 2, got.end()), r.sent);
         ftp.quit(h);
+        peers::awaitQuitLogged();
     }
 }
 

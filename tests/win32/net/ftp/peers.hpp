@@ -58,6 +58,18 @@ inline std::vector<std::string> commands() {
     return out;
 }
 
+// A reply search may stop before the last line of a reply ("250-almost" of
+// "250-almost", "250 Okay"), so QUIT can be answered from what is left and the
+// client gone before the server has logged it. The next scenario must not see
+// that late QUIT: wait until it is in.
+inline void awaitQuitLogged() {
+    for (int i = 0; i < 300; ++i) {
+        auto got = commands();
+        if (!got.empty() && got.back() == "QUIT") return;
+        Sleep(10);
+    }
+}
+
 // Bytes of a given size: pseudo-random, or (for TYPE A) without CR and LF.
 inline std::string pattern(size_t size, bool noLineEnds = false) {
     std::string s(size, '\0');

@@ -21,7 +21,7 @@ set_tests_properties(${FAMILY_TEST}-trust PROPERTIES FIXTURES_SETUP ftps-roots F
                      ENVIRONMENT "ZORLIT_FTPS_STATE=${FTPS_STATE_WIN}")
 set_tests_properties(${FAMILY_TEST}-forget PROPERTIES FIXTURES_CLEANUP ftps-roots)
 
-foreach(stall InTheHandshake InAReply TrickledReply)
+foreach(stall InTheHandshake InAReply TrickledReply InADownload)
   add_test(NAME ${FAMILY_TEST}-stall-${stall}
            COMMAND ${FAMILY_TEST} --gtest_also_run_disabled_tests --gtest_filter=Stall.DISABLED_${stall}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -10,13 +10,20 @@ using Lines = std::vector<std::string>;
 
 // The fixture's first and last steps (own CTest entries): the test CA among
 // the prefix's trusted roots while the tests run, and gone afterwards.
+// A second root signed itself with SHA-1 (see tlspeers.py).
+constexpr const char* kSha1Root = "Zorlit Test SHA-1 Root";
+
 TEST(RootStore, DISABLED_Trust) {
     const std::string der = tlspeers::log("certs\\ca.der");
     ASSERT_FALSE(der.empty()) << "no test CA in " << tlspeers::state();
     ASSERT_TRUE(rootstore::trust(der));
+    ASSERT_TRUE(rootstore::trust(tlspeers::log("certs\\sha1ca.der"), kSha1Root));
 }
 
-TEST(RootStore, DISABLED_Forget) { EXPECT_TRUE(rootstore::forget()); }
+TEST(RootStore, DISABLED_Forget) {
+    EXPECT_TRUE(rootstore::forget());
+    EXPECT_TRUE(rootstore::forget(kSha1Root));
+}
 
 namespace {
 

@@ -29,6 +29,14 @@ TEST(FtpsCertificates, WindowsJudgesTheServersCertificate) {
         {"untrusted", "0 Certificate not trusted"},
         {"wrongname", "0 Certificate name mismatch"},
         {"expired", "0 Certificate expired"},
+        // Chains Windows passes, too weak all the same; a root's own SHA-1 signature is no weakness.
+        {"weak-md5", "0 Certificate too weak"},
+        {"weak-sha1", "0 Certificate too weak"},
+        {"weak-rsa1024", "0 Certificate too weak"},
+        {"weak-inter-md5", "0 Certificate too weak"},
+        {"weak-inter-sha1", "0 Certificate too weak"},
+        {"weak-inter-rsa1024", "0 Certificate too weak"},
+        {"sha1root", ""},
     };
     Ftp ftp;
     for (bool implicit : {false, true}) {
@@ -184,6 +192,7 @@ TEST(FtpsData, DataConnectionCertificateIsJudgedToo) {
     } rows[] = {
         {"wrongname", "0 Certificate name mismatch"},
         {"untrusted", "0 Certificate not trusted"},
+        {"weak-inter-sha1", "0 Certificate too weak"},
     };
     Ftp ftp;
     for (const auto& r : rows) {
@@ -246,6 +255,25 @@ TEST(Stall, DISABLED_InAReply) {
     vbt::fn<void(long)>("ZLCLOSETCP")(h);  // no QUIT: its reply would take another wait
 }
 
+// A data connection that goes silent mid-download is no end of the data,
+// whatever the server says afterwards.
+TEST(Stall, DISABLED_InADownload) {
+    Ftp ftp;
+    const std::string dir = peers::localDir("ftps-stall");
+    const std::string local = dir + "\\s.bin";
+    peers::writeFile(local, "previous");
+    long h = ftp.connect(tlspeers::explicitHost("stall-data").c_str(), "zuser", "zpass");
+    ASSERT_GT(h, 0) << ftp.status();
+    DWORD start = GetTickCount();
+    EXPECT_EQ(ftp.download(h, 0, "localhost", "s.bin", local.c_str(), 2), 0);
+    DWORD took = GetTickCount() - start;
+    EXPECT_GE(took, 50000u);
+    EXPECT_LT(took, 100000u);  // one wait, then the server's late 226
+    EXPECT_EQ(ftp.status(), "0 Transfer incomplete");
+    EXPECT_EQ(peers::readFile(local), "previous");
+    vbt::fn<void(long)>("ZLCLOSETCP")(h);
+}
+
 // Every record comes within a wait, but the reply never ends: the reply's one
 // wait holds over the records as it holds over lines.
 TEST(Stall, DISABLED_TrickledReply) {
@@ -257,4 +285,73 @@ TEST(Stall, DISABLED_TrickledReply) {
     expectOneWait(start);
     EXPECT_EQ(ftp.status(), "0 ");
     vbt::fn<void(long)>("ZLCLOSETCP")(h);
+}
+
+// A reply line that the end of the session cuts off is no reply, and nothing
+// goes out after the server's close notify: above all not the password. (A
+// whole reply line that came with the close notify is a reply, but the
+// session has ended all the same.)
+TEST(FtpsControl, NothingAfterTheServersCloseNotify) {
+    Ftp ftp;
+    for (const char* ending : {"cut", "whole"}) {
+        SCOPED_TRACE(ending);
+        scenario(std::string(R"({"own_records": true, "end_after": {"USER": ")") + ending +
+                 R"("}, "replies": {"USER": ["331 Pass"]}})");
+        DWORD start = GetTickCount();
+        EXPECT_EQ(ftp.connect(scripted().c_str(), "zuser", "zpass"), -1);
+        EXPECT_LT(GetTickCount() - start, 10000u);
+        EXPECT_EQ(ftp.status(), "0 ");  // as against a server gone silent
+        EXPECT_EQ(tlspeers::ending(), "close_notify");
+        EXPECT_EQ(commands(), (Lines{"AUTH TLS", "USER zuser"}));
+    }
+}
+
+// A server's request for a new handshake is declined and the session goes on,
+// with no wait: on the control connection (answered at once, or with the reply
+// behind it) and in the middle of a download.
+TEST(FtpsControl, RenegotiationRequestsAreDeclined) {
+    struct Row {
+        const char* name;
+        const char* scenario;
+    } rows[] = {
+        {"after USER", R"("hello_request": {"USER": "wait"})"},
+        {"after USER, with the reply", R"("hello_request": {"USER": "now"})"},
+        {"after 50,000 bytes of a download", R"("data_cut": 50000, "data_end": "hello_request")"},
+    };
+    Ftp ftp;
+    const std::string dir = peers::localDir("ftps-hello");
+    const std::string local = dir + "\\h.bin";
+    const std::string text(200000, 'h');
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        scenario(std::string(R"({"own_records": true, "data": {"RETR": ")") + text + R"("}, )" + r.scenario + "}");
+        peers::writeFile(local, "previous");
+        DWORD start = GetTickCount();
+        long h = ftp.connect(scripted().c_str(), "zuser", "zpass");
+        ASSERT_GT(h, 0) << ftp.status();
+        EXPECT_EQ(ftp.download(h, 0, "localhost", "h.bin", local.c_str(), 2), 1) << ftp.status();
+        EXPECT_TRUE(peers::readFile(local) == text);
+        EXPECT_EQ(ftp.curDir(h), "/");
+        EXPECT_LT(GetTickCount() - start, 10000u);
+        ftp.quit(h);
+        EXPECT_EQ(ftp.statusCode(), 221);
+    }
+}
+
+// A warning alert is passed over, on the control connection and on a data
+// connection; the session goes on.
+TEST(FtpsControl, WarningAlertsArePassedOver) {
+    Ftp ftp;
+    const std::string dir = peers::localDir("ftps-warning");
+    const std::string local = dir + "\\w.bin";
+    const std::string text(100000, 'w');
+    scenario(std::string(R"({"own_records": true, "warning_before": "PWD", "data": {"RETR": ")") + text +
+             R"("}, "data_cut": 30000, "data_end": "warning"})");
+    long h = ftp.connect(scripted().c_str(), "zuser", "zpass");
+    ASSERT_GT(h, 0) << ftp.status();
+    EXPECT_EQ(ftp.curDir(h), "/");
+    EXPECT_EQ(ftp.download(h, 0, "localhost", "w.bin", local.c_str(), 2), 1) << ftp.status();
+    EXPECT_TRUE(peers::readFile(local) == text);
+    ftp.quit(h);
+    EXPECT_EQ(ftp.statusCode(), 221);
 }

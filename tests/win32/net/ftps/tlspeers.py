@@ -35,6 +35,8 @@ Servers:
                    with half a record, and nothing more
   trickle          a scripted server that logs in over TLS and then answers PWD
                    with a long line, one byte per record every 3 seconds
+  stall-data       a scripted server whose download sends 50,000 bytes and then
+                   nothing for 70 seconds, then closes and answers 226
 
 Every server ends on its own after LIFETIME seconds.
 """
@@ -46,10 +48,13 @@ import shutil
 import signal
 import socket
 import ssl
+import struct
 import subprocess
 import sys
 import threading
 import time
+
+from ownrecords import ALERT, HANDSHAKE, APPLICATION, Records, split_records
 
 LIFETIME = 900
 OPENSSL = "openssl"
@@ -71,6 +76,9 @@ unique_subject = no
 email_in_dn = no
 [ anything ]
 commonName = supplied
+[ inter ]
+basicConstraints = critical, CA:TRUE
+keyUsage = critical, keyCertSign, cRLSign
 [ server ]
 basicConstraints = critical, CA:FALSE
 keyUsage = critical, digitalSignature, keyEncipherment
@@ -114,14 +122,54 @@ def make_certs(state):
         "untrusted": ("server", "otherca", now - day, now + 20 * day, SAN),
     }
     for name, (csr, ca, start, end, san) in certs.items():
-        openssl("ca", "-batch", "-config", f"{d}/ca.cnf", "-cert", f"{d}/{ca}.pem", "-keyfile", f"{d}/{ca}.key",
-                "-in", f"{d}/{csr}.csr", "-out", f"{d}/{name}.pem", "-notext", "-extensions", "server",
-                "-startdate", stamp(start), "-enddate", stamp(end), env={**os.environ, "ZL_SAN": san})
-        # Key and certificate in one file, as vsftpd and pyftpdlib take them.
-        with open(f"{d}/{name}-full.pem", "w") as out:
-            out.write(open(f"{d}/{name}.pem").read())
-            out.write(open(f"{d}/server.key").read())
+        sign(d, csr, ca, name, start, end, san)
+        full(d, name, "server.key")
+    make_weak_certs(d, now - day, now + 20 * day)
     return d
+
+
+def sign(d, csr, ca, name, start, end, san=SAN, md="sha256", extensions="server"):
+    openssl("ca", "-batch", "-config", f"{d}/ca.cnf", "-cert", f"{d}/{ca}.pem", "-keyfile", f"{d}/{ca}.key",
+            "-in", f"{d}/{csr}.csr", "-out", f"{d}/{name}.pem", "-notext", "-extensions", extensions, "-md", md,
+            "-startdate", stamp(start), "-enddate", stamp(end), env={**os.environ, "ZL_SAN": san})
+
+
+def full(d, name, key, chain=()):
+    """Certificate, the chain above it and the key in one file, as vsftpd and
+    pyftpdlib take them."""
+    with open(f"{d}/{name}-full.pem", "w") as out:
+        for part in (name,) + tuple(chain):
+            out.write(open(f"{d}/{part}.pem").read())
+        out.write(open(f"{d}/{key}").read())
+
+
+def make_weak_certs(d, start, end):
+    """Chains that Windows may accept but that are too weak to trust, under the
+    test CA: weak-<what> is a leaf signed with MD5 or SHA-1 or with an RSA key
+    of 1024 bits; weak-inter-<what> a good leaf under an intermediate that is
+    so. sha1root is a good leaf under a second root, which signed itself with
+    SHA-1 (a root's own signature is not judged; sha1root.der is trusted too)."""
+    openssl("req", "-newkey", "rsa:1024", "-nodes", "-keyout", f"{d}/small.key", "-out", f"{d}/small.csr",
+            "-subj", "/CN=localhost")
+    sign(d, "server", "ca", "weak-md5", start, end, md="md5")
+    sign(d, "server", "ca", "weak-sha1", start, end, md="sha1")
+    sign(d, "small", "ca", "weak-rsa1024", start, end)
+    for name in ("weak-md5", "weak-sha1"):
+        full(d, name, "server.key")
+    full(d, "weak-rsa1024", "small.key")
+    for what, bits, md in (("md5", 2048, "md5"), ("sha1", 2048, "sha1"), ("rsa1024", 1024, "sha256")):
+        inter = f"inter-{what}"
+        openssl("req", "-newkey", f"rsa:{bits}", "-nodes", "-keyout", f"{d}/{inter}.key", "-out", f"{d}/{inter}.csr",
+                "-subj", f"/CN=Zorlit Intermediate {what}")
+        sign(d, inter, "ca", inter, start, end, md=md, extensions="inter")
+        sign(d, "server", inter, f"weak-inter-{what}", start, end)
+        full(d, f"weak-inter-{what}", "server.key", (inter,))
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha1", "-keyout", f"{d}/sha1ca.key",
+            "-out", f"{d}/sha1ca.pem", "-days", "30", "-subj", "/CN=Zorlit Test SHA-1 Root",
+            "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("x509", "-in", f"{d}/sha1ca.pem", "-outform", "DER", "-out", f"{d}/sha1ca.der")
+    sign(d, "server", "sha1ca", "sha1root", start, end)
+    full(d, "sha1root", "server.key")
 
 
 def cert(state, name):
@@ -274,12 +322,18 @@ def run_pyftpd(state):
 
 class Channel:
     """A connection, plain until secure(); TLS through memory BIOs so that every
-    byte on the wire is ours to see and to send."""
+    byte on the wire is ours to see and to send. After take_over() the records
+    are our own (see Records)."""
 
     def __init__(self, sock, raw_log=None):
         self.sock = sock
         self.raw_log = raw_log
         self.tls = None
+        self.own = None  # Records, once taken over
+        self.raw = b""   # received bytes not yet taken as records (own records)
+        self.hello_in, self.hello_out = b"", b""  # the handshake's bytes, both ways
+        self.alerts = []  # (level, description) of the client's alerts (own records)
+        self.done = False  # the handshake is over
         self.inbox = b""  # plain bytes received, not yet read
 
     def log_raw(self, data):
@@ -295,6 +349,8 @@ class Channel:
     def _flush(self):
         out = self.outgoing.read()
         if out:
+            if not self.done:
+                self.hello_out += out
             self.sock.sendall(out)
 
     def secure(self, context):
@@ -303,17 +359,40 @@ class Channel:
         if self.inbox:
             self.incoming.write(self.inbox)
             self.inbox = b""
+        self.done = False
         while True:
             try:
                 self.tls.do_handshake()
                 self._flush()
+                self.done = True
                 return
             except ssl.SSLWantReadError:
                 self._flush()
                 data = self._pull()
                 if not data:
                     raise ConnectionError("closed during the handshake")
+                self.hello_in += data
                 self.incoming.write(data)
+
+    def take_over(self, keylog):
+        """Our own records from here on (a TLS 1.2 AES-GCM session whose keys
+        are in the key log)."""
+        ins, _ = split_records(self.hello_in)
+        outs, _ = split_records(self.hello_out)
+        client_random = ins[0][1][6:38]
+        server_random = outs[0][1][6:38]
+        master = None
+        with open(keylog) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 3 and parts[0] == "CLIENT_RANDOM" and bytes.fromhex(parts[1]) == client_random:
+                    master = bytes.fromhex(parts[2])
+        # Records after each side's ChangeCipherSpec are protected, from number 0.
+        def protected(records):
+            kinds = [k for k, _ in records]
+            return len(kinds) - kinds.index(20) - 1
+        self.own = Records(master, client_random, server_random, protected(ins), protected(outs))
+        self.raw = self.incoming.read()
 
     def recv(self):
         """Bytes; b"" at the end. Sets self.ended to "close_notify" or "eof"."""
@@ -325,6 +404,8 @@ class Channel:
             if not data:
                 self.ended = "eof"
             return data
+        if self.own:
+            return self._own_recv()
         while True:
             try:
                 data = self.tls.read(65536)
@@ -342,6 +423,53 @@ class Channel:
                     return b""
                 self.incoming.write(data)
 
+    def _own_recv(self):
+        while True:
+            records, self.raw = split_records(self.raw)
+            data = b""
+            for kind, body in records:
+                plain = self.own.open(kind, body)
+                if kind == APPLICATION:
+                    data += plain
+                elif kind == ALERT:
+                    self.alerts.append((plain[0], plain[1]))
+                    if plain[1] == 0:
+                        self.ended = "close_notify"
+                        return data
+                elif kind == HANDSHAKE:
+                    raise ConnectionError("the client began a new handshake")
+            if data:
+                return data
+            more = self._pull()
+            if not more:
+                self.ended = "eof"
+                return b""
+            self.raw += more
+
+    def wait_record(self, seconds):
+        """Waits up to `seconds` for a record of the client (own records)."""
+        self.sock.settimeout(seconds)
+        try:
+            while not split_records(self.raw)[0]:
+                more = self._pull()
+                if not more:
+                    return
+                self.raw += more
+        except socket.timeout:
+            pass
+        finally:
+            self.sock.settimeout(None)
+        records, rest = split_records(self.raw)
+        # Alerts are taken here; data stays for the next read.
+        while records and records[0][0] == ALERT:
+            kind, body = records.pop(0)
+            plain = self.own.open(kind, body)
+            self.alerts.append((plain[0], plain[1]))
+            self.raw = self.raw[5 + len(body):]
+
+    def send_record(self, kind, plain):
+        self.sock.sendall(self.own.seal(kind, plain))
+
     def readline(self):
         line = b""
         while b"\n" not in line:
@@ -354,19 +482,35 @@ class Channel:
         return line[:cut]
 
     def send(self, data):
-        if self.tls:
+        if self.own:
+            for at in range(0, len(data), 16384):
+                self.send_record(APPLICATION, data[at:at + 16384])
+        elif self.tls:
             self.tls.write(data)
             self._flush()
         else:
             self.sock.sendall(data)
 
+    def records_of(self, data):
+        if self.own:
+            return b"".join(self.own.seal(APPLICATION, data[at:at + 16384]) for at in range(0, len(data), 16384))
+        self.tls.write(data)
+        return self.outgoing.read()
+
     def send_half(self, data):
         """The first half of the records that would carry `data`."""
-        self.tls.write(data)
-        out = self.outgoing.read()
+        out = self.records_of(data)
         self.sock.sendall(out[:len(out) // 2])
 
+    def send_bad(self, data):
+        """The first record that would carry `data`, with its tag spoilt."""
+        first = self.records_of(data[:1000])
+        self.sock.sendall(first[:-1] + bytes([first[-1] ^ 1]))
+
     def close_notify(self):
+        if self.own:
+            self.send_record(ALERT, b"\x01\x00")
+            return
         try:
             self.tls.unwrap()
         except ssl.SSLWantReadError:
@@ -374,7 +518,7 @@ class Channel:
         self._flush()
 
 
-def server_context(state, which="good", tls_max=None):
+def server_context(state, which="good", tls_max=None, keylog=None):
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.minimum_version = ssl.TLSVersion.TLSv1_2
     if tls_max == "1.1":
@@ -382,6 +526,13 @@ def server_context(state, which="good", tls_max=None):
         ctx.set_ciphers("DEFAULT@SECLEVEL=0")
         ctx.minimum_version = ssl.TLSVersion.TLSv1
         ctx.maximum_version = ssl.TLSVersion.TLSv1_1
+    if keylog:
+        # The one suite the own records speak, with its keys logged.
+        ctx.maximum_version = ssl.TLSVersion.TLSv1_2
+        ctx.set_ciphers("ECDHE-RSA-AES128-GCM-SHA256")
+        ctx.keylog_filename = keylog
+    if which.startswith("weak") or which == "sha1root":
+        ctx.set_ciphers("DEFAULT@SECLEVEL=0")  # OpenSSL would not serve the weak chains otherwise
     ctx.load_cert_chain(cert(state, which))
     return ctx
 
@@ -400,10 +551,19 @@ class Scripted:
        "replies": {"LINE or VERB": [lines]}, "data": {"LIST": "text"},
        "list_close_notify": false, "after": {"LIST": [lines]},
        "stall_reply": null | "VERB", "trickle_reply": null | "VERB", "tls_max": null | "1.1", "data_garbage": false,
-       "data_cert": null | "wrongname" | ...}
+       "data_cert": null | "wrongname" | ..., "data_cut": n, "data_end": "close_notify" | "fin" | "reset" |
+       "half" | "bad_tag" | "plain" | "fatal_alert" | "fatal_alert_then_data" | "hello_request" | "warning" | "stall",
+       "own_records": false, "hello_request": {"VERB": "wait" | "now"}, "warning_before": null | "VERB",
+       "end_after": {"VERB": "cut" | "whole"}}
     LIST and RETR send their "data" text over the data connection (protected
     after PROT P, with the data_cert certificate when one is named); with
-    data_garbage, a text line instead of a handshake.
+    data_garbage, a text line instead of a handshake. With data_end, the first
+    data_cut bytes go and the data connection then ends that way (see
+    end_data). With own_records the sessions are TLS 1.2 with records of our
+    own (ownrecords.py), which the alerts and HelloRequests need: a
+    HelloRequest before the reply to VERB ("wait": and a while for the
+    client's answer), a warning alert before it, or the reply's first line
+    (without its line end: "cut") and the session's end in place of it.
     Logs: STATE/plain.bin (bytes received before TLS), STATE/wire.bin (every byte
     received on the control connection), STATE/commands.txt (command lines, as
     decrypted), STATE/ended.txt (how the control connection ended: close_notify
@@ -419,7 +579,9 @@ class Scripted:
                     self.scenario = json.load(f)
             except (OSError, ValueError):
                 self.scenario = {}
-        self.context = server_context(state, self.scenario.get("cert", "good"), self.scenario.get("tls_max"))
+        self.keylog = os.path.join(state, "keylog.txt") if self.scenario.get("own_records") else None
+        self.context = server_context(state, self.scenario.get("cert", "good"), self.scenario.get("tls_max"),
+                                      self.keylog)
         self.keep_logs = fixed is None
         self.control = Channel(conn, self.path("wire.bin") if self.keep_logs else None)
         self.listener = None
@@ -455,9 +617,34 @@ class Scripted:
             return
         time.sleep(150)  # longer than any wait of the client
 
+    def secure_control(self):
+        self.control.secure(self.context)
+        if self.keylog:
+            self.control.take_over(self.keylog)
+
+    def before_reply(self, verb):
+        """What the scenario sends before the reply to `verb`; False when the
+        reply is not to follow."""
+        c = self.control
+        hello = self.scenario.get("hello_request", {})
+        if verb in hello:
+            c.send_record(HANDSHAKE, b"\x00\x00\x00\x00")
+            if hello[verb] == "wait":  # for the client's answer (or a while for nothing)
+                c.wait_record(2)
+        if verb == self.scenario.get("warning_before"):
+            c.send_record(ALERT, b"\x01\x70")  # unrecognized_name, as a warning
+        ending = self.scenario.get("end_after", {}).get(verb)
+        if ending:
+            # The reply's line, whole or without its line end, then the session's
+            # end, in one piece (own records).
+            line = self.answer(verb, verb)[0].encode("latin-1") + (b"\r\n" if ending == "whole" else b"")
+            c.sock.sendall(c.own.seal(APPLICATION, line) + c.own.seal(ALERT, b"\x01\x00"))
+            return False
+        return True
+
     def run(self):
         if self.scenario.get("implicit"):
-            self.control.secure(self.context)
+            self.secure_control()
         self.reply(self.scenario.get("greeting", ["220 Scripted TLS server ready"]))
         while True:
             raw = self.control.readline()
@@ -476,7 +663,7 @@ class Scripted:
                 if self.scenario.get("after_auth"):
                     self.misbehave(self.scenario["after_auth"])
                     return
-                self.control.secure(self.context)
+                self.secure_control()
                 continue
             if verb == self.scenario.get("trickle_reply"):
                 # A long reply line, one byte per record, a record every 3 s.
@@ -498,6 +685,8 @@ class Scripted:
                 self.reply(self.answer(line, verb) if verb in self.scenario.get("replies", {}) else
                            ["150 Here it comes"])
                 self.send_data(line, verb)
+                continue
+            if not self.before_reply(verb):
                 continue
             self.reply(self.answer(line, verb))
             if verb == "QUIT":
@@ -532,8 +721,18 @@ class Scripted:
             return
         if self.prot:
             which = self.scenario.get("data_cert")
-            data.secure(server_context(self.state, which) if which else self.context)
-        data.send(self.scenario.get("data", {}).get(verb, "").encode("latin-1"))
+            data.secure(server_context(self.state, which, None, self.keylog) if which else self.context)
+            if self.keylog:
+                data.take_over(self.keylog)
+        text = self.scenario.get("data", {}).get(verb, "").encode("latin-1")
+        cut = self.scenario.get("data_cut", len(text))
+        end = self.scenario.get("data_end", "close_notify")
+        data.send(text[:cut])
+        if end != "close_notify":
+            self.end_data(data, end, text[cut:] or b"x" * 100)
+            conn.close()
+            self.reply(self.scenario.get("after", {}).get(verb, ["226 Listing sent"]))
+            return
         if self.scenario.get("list_close_notify"):
             # The session ends mid-listing; what follows on the socket is no
             # TLS at all, and the socket itself stays open a while.
@@ -547,6 +746,38 @@ class Scripted:
                 data.close_notify()
             self.reply(self.scenario.get("after", {}).get(verb, ["226 Listing sent"]))
         conn.close()
+
+
+    @staticmethod
+    def end_data(data, end, rest):
+        """How the data connection ends after its first bytes; `rest` is what
+        would have followed."""
+        if end == "reset":
+            data.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        elif end == "half":
+            data.send_half(rest)
+        elif end == "bad_tag":
+            data.send_bad(rest)
+        elif end == "plain":
+            data.sock.sendall(b"-rw-r--r-- 1 u g 1 Jan 31 12:00 plain.txt\r\n")
+        elif end == "fatal_alert":
+            data.send_record(ALERT, b"\x02\x50")  # internal_error
+        elif end in ("hello_request", "warning", "fatal_alert_then_data"):
+            # The rest follows, and the session ends as it should.
+            if end == "hello_request":
+                data.send_record(HANDSHAKE, b"\x00\x00\x00\x00")
+            else:
+                data.send_record(ALERT, b"\x01\x70" if end == "warning" else b"\x02\x50")
+            data.send(rest)
+            data.close_notify()
+            data.sock.settimeout(5)
+            try:  # what the client answered, read: a close with unread bytes would be a reset
+                data.recv()
+            except (OSError, ConnectionError):
+                pass
+        elif end == "stall":
+            time.sleep(70)  # longer than the client's wait
+        # "fin": the connection closes without a close notify
 
 
 def run_scripted(state, name, fixed=None):
@@ -573,7 +804,8 @@ def run_scripted(state, name, fixed=None):
 # ---------------------------------------------------------------- start, stop
 
 PYTHON_SERVERS = {"pyftpd": ("pyftpd", "pyftpd-implicit", "pyftpd-open"), "scripted": ("scripted",),
-                  "stall": ("stall",), "stall-reply": ("stall-reply",), "trickle": ("trickle",)}
+                  "stall": ("stall",), "stall-reply": ("stall-reply",), "trickle": ("trickle",),
+                  "stall-data": ("stall-data",)}
 VSFTPD_SERVERS = {"vsftpd-reuse": (False, True, False), "vsftpd": (False, False, True),
                   "vsftpd-implicit": (True, False, False)}
 
@@ -648,3 +880,6 @@ if __name__ == "__main__":
         run_scripted(state, "stall-reply", {"stall_reply": "PWD"})
     if what == "trickle":
         run_scripted(state, "trickle", {"trickle_reply": "PWD"})
+    if what == "stall-data":
+        run_scripted(state, "stall-data", {"data": {"RETR": "s" * 200000}, "data_cut": 50000, "data_end": "stall",
+                                           "after": {"RETR": ["226 Transfer complete"]}})

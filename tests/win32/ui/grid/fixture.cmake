@@ -14,3 +14,6 @@ add_test(NAME ${FAMILY_TEST}-keys COMMAND ${FAMILY_TEST} --gtest_filter=${GRID_K
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(${FAMILY_TEST}-keys PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 set_tests_properties(${FAMILY_TEST} PROPERTIES ENVIRONMENT "GTEST_FILTER=-${GRID_KEY_CASES}")
+
+# The grid's code-page cases once more under each other code page, beside the rest.
+zorlit_codepage_runs(${FAMILY_TEST} FILTER "CodePage*")

@@ -1,0 +1,65 @@
+// Copies of files named in the code page's own script (made with wide-character
+// calls), given to the library in the code page's bytes (the CTest entries
+// win32-ui-progress-cp932 and so on run this program under each code page).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codepage.hpp"
+#include "vbcall.hpp"
+
+using namespace vbt;
+
+namespace {
+
+std::wstring tempW(const std::wstring& name) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    return std::wstring(dir) + L"zlcp-" + std::to_wstring(GetCurrentProcessId()) + name;
+}
+
+void writeW(const std::wstring& path, const std::string& bytes) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+}
+
+std::string readW(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string out;
+    char buf[65536];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) out.append(buf, n);
+    CloseHandle(h);
+    return out;
+}
+
+}  // namespace
+
+TEST(CodePageCopies, NamedInTheScriptWithABarAndOnAThread) {
+    if (!cpt::unixHoldsNames()) GTEST_SKIP() << "Wine's Unix locale cannot hold names in this script";
+    const std::wstring s = cpt::script();
+    const std::wstring src = tempW(s + L".bin"), dst = tempW(s + L" copy.bin"), dst2 = tempW(s + L" async.bin");
+    std::string bytes;
+    for (int i = 0; i < 40000; ++i) bytes += static_cast<char>(i * 7 + (i >> 8));
+    writeW(src, bytes);
+
+    auto copy = fn<int(ProgressDef*, const char*, const char*, const char*)>("ZLCOPYFILEPROGRESSBAR");
+    ProgressDef def{0, 10, 10, 150, 12, 7, 0, RGB(0, 128, 0), RGB(255, 255, 255)};
+    const std::string caption = cpt::bytes(s);
+    EXPECT_EQ(copy(&def, cpt::bytes(src).c_str(), cpt::bytes(dst).c_str(), caption.c_str()), 0);
+    EXPECT_TRUE(readW(dst) == bytes);
+
+    auto async = fn<LongPtr(const char*, const char*)>("ZLFILECOPYASYNC");
+    auto action = fn<int()>("ZLGETUSERACTION");
+    LongPtr h = async(cpt::bytes(dst2).c_str(), cpt::bytes(src).c_str());
+    ASSERT_TRUE(h);
+    WaitForSingleObject(at(h), 10000);
+    CloseHandle(at(h));
+    EXPECT_EQ(action(), 1);
+    EXPECT_TRUE(readW(dst2) == bytes);
+    for (const auto& p : {src, dst, dst2}) DeleteFileW(p.c_str());
+}
