@@ -402,7 +402,10 @@ TEST(Example, ZLGETFONTDLG) {
     }
     EXPECT_EQ(f.Size, 0);
     {
-        Driver d([](HWND dlg) { press(dlg, IDOK); });
+        Driver d([](HWND dlg) {
+            Sleep(200);  // the dialog has filled its lists (as the user sees them)
+            press(dlg, IDOK);
+        });
         font(&f);
     }
     EXPECT_NE(f.Size, 0);
