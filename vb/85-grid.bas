@@ -120,3 +120,10 @@ Public Enum zlGridClear
     zlClearAll = 2
     zlClearColors = 3
 End Enum
+
+' ListViewCell.Align: where a cell's text stands (0 keeps the stored alignment).
+Public Enum zlGridAlign
+    zlAlignLeft = 1
+    zlAlignCenter = 2
+    zlAlignRight = 3
+End Enum

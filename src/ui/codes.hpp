@@ -108,4 +108,11 @@ enum zlGridClear : std::int32_t {
     zlClearColors = 3,
 };
 
+// ListViewCell.Align: where a cell's text stands (0 keeps the stored alignment).
+enum zlGridAlign : std::int32_t {
+    zlAlignLeft = 1,
+    zlAlignCenter = 2,
+    zlAlignRight = 3,
+};
+
 }  // namespace zl

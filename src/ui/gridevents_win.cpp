@@ -95,11 +95,15 @@ bool editorOpen() {
     return e && IsWindow(e) && IsWindowVisible(e);
 }
 
+// Zero bytes after each edit text handed out by address: a cell holds at most 255.
+constexpr std::size_t kPeekRoom = 256;
+
 void onEditChange(HWND h, Handle, HWND edit) {
     auto& s = state();
     s.changeText = windowText(edit);
     s.action.Code = zlGridEditChange;
-    s.action.Value = vb::longPtr(s.changeText.c_str());
+    s.changeCopy = s.changeText + std::string(kPeekRoom, '\0');
+    s.action.Value = vb::longPtr(s.changeCopy.c_str());
     if (!keyDown(VK_RETURN)) return;
     s.commitText = windowText(edit);
     // Destroyed once its own notification has returned: the edit is still inside it.
@@ -120,7 +124,8 @@ void onEditChange(HWND h, Handle, HWND edit) {
         SetWindowTextA(item(vb::window(c.hGrid), c.CtlId), shown.c_str());
     }
     s.action.Code = zlGridEditCommit;
-    s.action.Value = vb::longPtr(s.commitText.c_str());
+    s.commitCopy = s.commitText + std::string(kPeekRoom, '\0');
+    s.action.Value = vb::longPtr(s.commitCopy.c_str());
 }
 
 void onScroll(HWND h, Handle hGrid, WPARAM wp) {

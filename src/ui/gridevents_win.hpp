@@ -33,7 +33,10 @@ struct Interaction {
     HWND editor = nullptr;
     bool enterTaken = false;  // the Enter that committed an edit, until it is let go
     std::int32_t ScrollPos = 0;
-    std::string changeText, commitText;  // what the Value of codes 20 and 19 points at
+    std::string changeText, commitText;  // the texts behind codes 20 and 19
+    // What their Value points at: the text and then kPeekRoom zero bytes, so that
+    // a VB program reading a fixed count (ZLPEEKSTR(p, 255)) stays inside the copy.
+    std::string changeCopy, commitCopy;
 };
 
 Interaction& state();

@@ -1,5 +1,7 @@
 #include "ui/gridmodel.hpp"
 
+#include "ui/codes.hpp"
+
 #include <algorithm>
 
 namespace zl::grid {
@@ -39,9 +41,9 @@ std::uint32_t cellStyle(std::uint8_t align, std::int32_t style) {
     std::uint32_t s = 0;
     switch (align) {
         case 0:
-        case 1: s = kStaticNotify; break;  // left
-        case 2: s = kStaticNotify | kStaticCenter; break;
-        case 3: s = kStaticNotify | kStaticRight; break;
+        case zlAlignLeft: s = kStaticNotify; break;
+        case zlAlignCenter: s = kStaticNotify | kStaticCenter; break;
+        case zlAlignRight: s = kStaticNotify | kStaticRight; break;
         default: s = 0; break;
     }
     if (style > 0) s |= static_cast<std::uint32_t>(style);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "lasterror.hpp"
 #include "vbcall.hpp"
 
 #include <commdlg.h>
@@ -273,4 +274,152 @@ TEST(Dialogs, PrinterDialogNotConfirmedChangesNothing) {
     EXPECT_EQ(copies, 2);
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 99);
+}
+
+// The examples of the dialogs reference page, call for call; a thread of the test
+// answers each dialog as the user would.
+namespace {
+
+std::string environTemp() {
+    char t[MAX_PATH] = {};
+    GetEnvironmentVariableA("TEMP", t, MAX_PATH);
+    return t;
+}
+
+// A dialog that may not come up at all (no printer): answered with Cancel when it
+// does; when it does not, a message box of our own releases the answering thread.
+template <class F>
+bool cancelledOrAbsent(F call) {
+    bool seen = false;
+    Driver d([](HWND dlg) { press(dlg, IDCANCEL); });
+    call();
+    seen = d.seen != nullptr;
+    if (!seen) MessageBoxA(nullptr, "done", "done", MB_OK);
+    return seen;
+}
+
+}  // namespace
+
+TEST(Example, ZLGETOPENFILEDLG) {
+    auto open = fn<FileDlg>("ZLGETOPENFILEDLG");
+    const std::string temp = environTemp(), file = temp + "\\zl-sales.dat";
+    CloseHandle(CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const char* filter = "Data (*.dat)|*.dat|All|*.*|";
+    {  // the user picks the file
+        VbString f("");
+        int fl = 0;
+        Driver d([&](HWND dlg) {
+            auto edits = childrenOf(dlg, "Edit");
+            if (!edits.empty()) SetWindowTextA(edits.front(), file.c_str());
+            press(dlg, IDOK);
+        });
+        EXPECT_EQ(open("Open data file", f.ref(), temp.c_str(), filter, "dat", &fl), 1);
+        EXPECT_EQ(lstrcmpiA(f.str().c_str(), file.c_str()), 0) << f.str();
+        EXPECT_TRUE(fl & 0x1000) << fl;
+    }
+    {  // the user cancels
+        VbString f("");
+        int fl = 0;
+        Driver d([](HWND dlg) { press(dlg, IDCANCEL); });
+        EXPECT_EQ(open("Open data file", f.ref(), temp.c_str(), filter, "dat", &fl), 0);
+        EXPECT_EQ(f.str(), "");
+        EXPECT_TRUE(fl & 0x1000) << fl;
+    }
+    DeleteFileA(file.c_str());
+}
+
+TEST(Example, ZLGETSAVEFILEDLG) {
+    auto save = fn<FileDlg>("ZLGETSAVEFILEDLG");
+    const std::string temp = environTemp(), file = temp + "\\report.txt";
+    DeleteFileA(file.c_str());  // no overwrite question in between
+    VbString f("report.txt");
+    int fl = 0;
+    std::string proposed;
+    {
+        Driver d([&](HWND dlg) {
+            auto edits = childrenOf(dlg, "Edit");
+            if (!edits.empty()) {
+                proposed = textOf(edits.front());
+                SetWindowTextA(edits.front(), file.c_str());
+            }
+            press(dlg, IDOK);
+        });
+        EXPECT_EQ(save("Save report", f.ref(), temp.c_str(), "Text (*.txt)|*.txt|", "txt", &fl), 1);
+    }
+    EXPECT_EQ(proposed, "report.txt");
+    EXPECT_EQ(lstrcmpiA(f.str().c_str(), file.c_str()), 0) << f.str();
+    EXPECT_TRUE(fl & 2) << fl;
+    EXPECT_EQ(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES);  // the dialog makes no file
+}
+
+TEST(Example, ZLGETPRINTERDLG) {
+    auto printer = fn<int(int*, LongPtr*, short*, short*, short*, short, short)>("ZLGETPRINTERDLG");
+    int fl = 0x100;
+    LongPtr dc = 0;
+    short copies = 1, fromPage = 1, toPage = 10;
+    int r = -5;
+    cancelledOrAbsent([&] { r = printer(&fl, &dc, &copies, &fromPage, &toPage, 1, 10); });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(fromPage, 1);
+    EXPECT_EQ(toPage, 10);
+    EXPECT_EQ(dc, 0);
+}
+
+TEST(Example, ZLGETPRINTERSETUPDLG) {
+    auto setup = fn<void()>("ZLGETPRINTERSETUPDLG");
+    DWORD error = 0;
+    cancelledOrAbsent([&] { error = lastErrorOf(setup); });
+    // Cancelled by the user, or (no printer) the dialog could not do its work.
+    EXPECT_TRUE(error == ERROR_CANCELLED || error == ERROR_INVALID_PRINTER_NAME) << error;
+}
+
+TEST(Example, ZLGETPAGESETUPDLG) {
+    auto page = fn<void()>("ZLGETPAGESETUPDLG");
+    DWORD error = 0;
+    cancelledOrAbsent([&] { error = lastErrorOf(page); });
+    // Cancelled by the user, or (no printer) the dialog could not do its work.
+    EXPECT_TRUE(error == ERROR_CANCELLED || error == ERROR_INVALID_PRINTER_NAME) << error;
+}
+
+TEST(Example, ZLGETCOLORDLG) {
+    auto color = fn<int()>("ZLGETCOLORDLG");
+    Driver d([](HWND dlg) { press(dlg, IDCANCEL); });
+    EXPECT_EQ(color(), -1);
+}
+
+TEST(Example, ZLGETFONTDLG) {
+    struct FontChoice {
+        char FaceName[255];
+        char pad;
+        int Size, Bold, Italic, Underline, StrikeOut, Color;
+    };
+    auto font = fn<void(FontChoice*)>("ZLGETFONTDLG");
+    FontChoice f{};  // Dim f As FontChoice
+    {
+        Driver d([](HWND dlg) { press(dlg, IDCANCEL); });
+        font(&f);
+    }
+    EXPECT_EQ(f.Size, 0);
+    {
+        Driver d([](HWND dlg) {
+            Sleep(200);  // the dialog has filled its lists (as the user sees them)
+            press(dlg, IDOK);
+        });
+        font(&f);
+    }
+    EXPECT_NE(f.Size, 0);
+    std::string face(f.FaceName, 255);
+    EXPECT_NE(face.find_last_not_of(' '), std::string::npos);  // Trim$(f.FaceName) is a name
+    EXPECT_TRUE(f.Bold == 0 || f.Bold == 1);
+}
+
+TEST(Example, ZLGETFOLDERDLG) {
+    CoInitialize(nullptr);
+    auto folder = fn<BSTR()>("ZLGETFOLDERDLG");
+    {
+        Driver d([](HWND dlg) { press(dlg, IDCANCEL); });
+        EXPECT_EQ(take(folder()), "");
+    }
+    CoUninitialize();
 }

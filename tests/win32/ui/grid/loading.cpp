@@ -511,3 +511,19 @@ TEST(GridLoad, DeletingOrReloadingLetsGoOfTheClone) {
     rs->Release();
     EXPECT_EQ(d->recordsets, 0);
 }
+
+// The reference page's recordset example: three records of two text fields.
+TEST(Example, ZLLOADRECLISTVIEW) {
+    auto d = textData(2, 3);
+    ListViewDef def = onForm(10, 10, 150, 40, 3, 1);
+    Handle grid = create(def);
+    ASSERT_NE(grid, 0);
+    auto* rs = new Recordset(d, "rs");
+    load(rs, grid);
+    ListViewAction a = action();
+    EXPECT_EQ(a.Code, 17);
+    EXPECT_EQ(a.Value, 3);
+    EXPECT_EQ(cellText(grid, 1), " n0-0");
+    del(grid);
+    rs->Release();
+}
