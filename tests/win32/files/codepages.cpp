@@ -11,6 +11,7 @@
 
 #include "codepage.hpp"
 #include "vbcall.hpp"
+#include "wholefile.hpp"
 
 using namespace vbt;
 
@@ -46,41 +47,9 @@ protected:
         if (root_.empty()) return;
         removeTree(root_);
     }
-    static void removeTree(const std::wstring& dir) {
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                std::wstring n = fd.cFileName;
-                if (n == L"." || n == L"..") continue;
-                std::wstring p = dir + L"\\" + n;
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    removeTree(p);
-                else
-                    DeleteFileW(p.c_str());
-            } while (FindNextFileW(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryW(dir.c_str());
-    }
     std::wstring w(const std::wstring& rel) const { return root_ + L"\\" + rel; }
-    void file(const std::wstring& rel, const std::string& bytes) const {
-        HANDLE h = CreateFileW(w(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        DWORD n = 0;
-        if (!bytes.empty()) WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-        CloseHandle(h);
-    }
-    std::string read(const std::wstring& rel) const {
-        HANDLE h = CreateFileW(w(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return "<missing>";
-        std::string out;
-        char buf[4096];
-        DWORD n = 0;
-        while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) out.append(buf, n);
-        CloseHandle(h);
-        return out;
-    }
+    void file(const std::wstring& rel, const std::string& bytes) const { ASSERT_TRUE(writeFile(w(rel), bytes)); }
+    std::string read(const std::wstring& rel) const { return readFile(w(rel)); }
     // The name as VB passes it.
     std::string a(const std::string& rel) const { return root + "\\" + rel; }
 

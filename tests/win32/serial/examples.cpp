@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dialog.hpp"
 #include "example.hpp"
 #include "vbcall.hpp"
 
@@ -150,16 +151,6 @@ namespace {
 DWORD WINAPI portDialog(void* port) {
     vfn<void(const char*)>("ZLGETCONPORTDLG")(static_cast<const char*>(port));
     return 0;
-}
-
-BOOL CALLBACK findOwnDialog(HWND w, LPARAM found) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    char cls[16] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (pid != GetCurrentProcessId() || !IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
-    *reinterpret_cast<HWND*>(found) = w;
-    return FALSE;
 }
 
 }  // namespace

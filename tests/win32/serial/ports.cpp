@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "dialog.hpp"
 #include "vbcall.hpp"
 
 using namespace vbt;
@@ -307,16 +308,6 @@ DWORD WINAPI showPortDialog(void* p) {
     fn<void(const char*)>("ZLGETCONPORTDLG")(call->port);
     DestroyWindow(call->owner);
     return 0;
-}
-
-BOOL CALLBACK findOwnDialog(HWND w, LPARAM found) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    char cls[16] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (pid != GetCurrentProcessId() || !IsWindowVisible(w) || std::string(cls) != "#32770") return TRUE;
-    *reinterpret_cast<HWND*>(found) = w;
-    return FALSE;
 }
 
 }  // namespace

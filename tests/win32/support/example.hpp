@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "vbcall.hpp"
+#include "wholefile.hpp"
 
 namespace vbt {
 
@@ -51,24 +52,6 @@ VbFn<Sig> vfn(const char* name) {
 // the prefix's temp folder, set as the process's TEMP at first use. The code-page
 // runs run the same program side by side in one prefix; with one TEMP they would
 // write each other's example files. Removed with its contents at exit.
-inline void removeTree(const std::string& dir) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = fd.cFileName, path = dir + "\\" + name;
-            if (name == "." || name == "..") continue;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryA(dir.c_str());
-}
-
 struct ExampleTemp {
     std::string dir;
     ~ExampleTemp() {
@@ -97,27 +80,6 @@ inline std::string tempFile(const std::string& name) { return environTemp() + "\
 inline void kill(const std::string& f) {
     SetFileAttributesA(f.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(f.c_str());
-}
-
-// Open f For Output As #1: Print #1, bytes;: Close #1
-inline bool writeFile(const std::string& f, const std::string& bytes) {
-    HANDLE h = CreateFileA(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD w = 0;
-    BOOL ok = bytes.empty() || WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &w, nullptr);
-    CloseHandle(h);
-    return ok && w == bytes.size();
-}
-
-inline std::string readFile(const std::string& f) {
-    HANDLE h = CreateFileA(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string out;
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) out.append(buf, n);
-    CloseHandle(h);
-    return out;
 }
 
 }  // namespace vbt

@@ -11,6 +11,7 @@
 
 #include "codepage.hpp"
 #include "vbcall.hpp"
+#include "wholefile.hpp"
 
 using namespace vbt;
 
@@ -70,23 +71,8 @@ protected:
         DeleteFileW(file_.c_str());
         RemoveDirectoryW(dir_.c_str());
     }
-    void put(const std::string& bytes) const {
-        HANDLE h = CreateFileW(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        DWORD w = 0;
-        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &w, nullptr);
-        CloseHandle(h);
-    }
-    std::string get() const {
-        HANDLE h = CreateFileW(file_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return "<missing>";
-        std::string out;
-        char buf[4096];
-        DWORD n = 0;
-        while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) out.append(buf, n);
-        CloseHandle(h);
-        return out;
-    }
+    void put(const std::string& bytes) const { ASSERT_TRUE(writeFile(file_, bytes)); }
+    std::string get() const { return readFile(file_); }
 
     std::wstring dir_, file_;
     std::string ansi_;  // the file's name as VB passes it

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vbcall.hpp"
+#include "wholefile.hpp"
 
 using namespace vbt;
 using namespace std::string_literals;
@@ -35,25 +36,9 @@ protected:
     }
     std::string path(const char* name) const { return dir_ + "\\" + name; }
 
-    static void put(const std::string& p, const std::string& bytes) {
-        HANDLE h = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        DWORD w = 0;
-        if (!bytes.empty()) WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &w, nullptr);
-        CloseHandle(h);
-        ASSERT_EQ(w, bytes.size());
-    }
+    static void put(const std::string& p, const std::string& bytes) { ASSERT_TRUE(writeFile(p, bytes)) << p; }
     // The file's bytes, or "<missing>".
-    static std::string get(const std::string& p) {
-        HANDLE h = CreateFileA(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return "<missing>";
-        std::string out;
-        char buf[4096];
-        DWORD n = 0;
-        while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) out.append(buf, n);
-        CloseHandle(h);
-        return out;
-    }
+    static std::string get(const std::string& p) { return readFile(p); }
     // The names in the test folder.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codepage.hpp"
+#include "dialog.hpp"
 #include "vbcall.hpp"
 
 #include <commdlg.h>
@@ -20,33 +21,6 @@ using namespace vbt;
 
 namespace {
 
-BOOL CALLBACK findDialog(HWND w, LPARAM p) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    char cls[64] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::string(cls) == "#32770") {
-        *reinterpret_cast<HWND*>(p) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND waitForDialog() {
-    for (int i = 0; i < 400; ++i) {
-        HWND found = nullptr;
-        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&found));
-        if (found) return found;
-        Sleep(25);
-    }
-    return nullptr;
-}
-
-BOOL CALLBACK collect(HWND w, LPARAM p) {
-    reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-    return TRUE;
-}
-
 std::wstring wideText(HWND w) {
     wchar_t t[512] = {};
     GetWindowTextW(w, t, 512);
@@ -54,15 +28,9 @@ std::wstring wideText(HWND w) {
 }
 
 bool anyChildWideText(HWND dlg, const std::wstring& text) {
-    std::vector<HWND> all;
-    EnumChildWindows(dlg, collect, reinterpret_cast<LPARAM>(&all));
-    for (HWND w : all)
+    for (HWND w : childWindows(dlg))
         if (wideText(w) == text) return true;
     return false;
-}
-
-void press(HWND dlg, int id) {
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
 
 // The text of the folder tree's selected item ("" when there is none yet).
@@ -80,19 +48,6 @@ std::wstring selectedTreeText(HWND dlg) {
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
     return text;
 }
-
-// Runs `act` on the first dialog of this process that shows up, on a thread of its own.
-struct Driver {
-    std::thread t;
-    HWND seen = nullptr;
-    explicit Driver(std::function<void(HWND)> act) {
-        t = std::thread([this, act] {
-            seen = waitForDialog();
-            if (seen) act(seen);
-        });
-    }
-    ~Driver() { t.join(); }
-};
 
 }  // namespace
 

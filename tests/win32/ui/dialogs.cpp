@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "dialog.hpp"
 #include "lasterror.hpp"
 #include "vbcall.hpp"
 
@@ -15,52 +16,15 @@ using namespace vbt;
 
 namespace {
 
-struct Search {
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK findDialog(HWND w, LPARAM p) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    char cls[64] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::string(cls) == "#32770") {
-        reinterpret_cast<Search*>(p)->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND waitForDialog() {
-    for (int i = 0; i < 400; ++i) {
-        Search s;
-        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&s));
-        if (s.found) return s.found;
-        Sleep(25);
-    }
-    return nullptr;
-}
-
 std::string textOf(HWND w) {
     char t[512] = {};
     GetWindowTextA(w, t, sizeof t);
     return t;
 }
 
-struct Children {
-    std::vector<HWND> all;
-};
-
-BOOL CALLBACK collect(HWND w, LPARAM p) {
-    reinterpret_cast<Children*>(p)->all.push_back(w);
-    return TRUE;
-}
-
 std::vector<HWND> childrenOf(HWND dlg, const char* cls) {
-    Children c;
-    EnumChildWindows(dlg, collect, reinterpret_cast<LPARAM>(&c));
     std::vector<HWND> out;
-    for (HWND w : c.all) {
+    for (HWND w : childWindows(dlg)) {
         char name[64] = {};
         GetClassNameA(w, name, sizeof name);
         if (lstrcmpiA(name, cls) == 0) out.push_back(w);
@@ -69,27 +33,10 @@ std::vector<HWND> childrenOf(HWND dlg, const char* cls) {
 }
 
 bool anyChildText(HWND dlg, const std::string& text) {
-    Children c;
-    EnumChildWindows(dlg, collect, reinterpret_cast<LPARAM>(&c));
-    for (HWND w : c.all)
+    for (HWND w : childWindows(dlg))
         if (textOf(w) == text) return true;
     return false;
 }
-
-void press(HWND dlg, int id) { PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id))); }
-
-// Runs `act` on the first dialog of this process that shows up, on a thread of its own.
-struct Driver {
-    std::thread t;
-    HWND seen = nullptr;
-    explicit Driver(std::function<void(HWND)> act) {
-        t = std::thread([this, act] {
-            seen = waitForDialog();
-            if (seen) act(seen);
-        });
-    }
-    ~Driver() { t.join(); }
-};
 
 std::string tempFolder() {
     char dir[MAX_PATH];

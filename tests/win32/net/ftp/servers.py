@@ -47,22 +47,17 @@ import os
 import shutil
 import signal
 import socket
-import subprocess
 import sys
 import threading
 import time
 
-LIFETIME = 900  # seconds; a server whose stop never came ends by itself
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from peerkit import VSFTPD_ANONYMOUS, can_run_vsftpd, end_later, spawn, start_vsftpd, vsftpd_layout, \
+    wait_for_ports, write_port
+
 FOREVER = 150  # seconds; the longest a hostile peer keeps sending
 DEFAULTS = {"USER": ["331 Password required"], "PASS": ["230 Logged in"], "TYPE": ["200 Type set"],
             "CWD": ["250 Okay"], "QUIT": ["221 Bye"]}
-
-
-def write_port(state, name, port):
-    tmp = os.path.join(state, name + ".tmp")
-    with open(tmp, "w") as f:
-        f.write(str(port))
-    os.replace(tmp, os.path.join(state, name))
 
 
 def run_real(state):
@@ -85,8 +80,8 @@ def run_real(state):
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     server.max_cons = 64
-    write_port(state, "real.port", server.socket.getsockname()[1])
-    threading.Timer(LIFETIME, lambda: os._exit(0)).start()
+    write_port(state, "real", server.socket.getsockname()[1])
+    end_later()
     server.serve_forever(handle_exit=False)
 
 
@@ -226,8 +221,8 @@ def run_scripted(state):
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
     server.listen(8)
-    write_port(state, "scripted.port", server.getsockname()[1])
-    threading.Timer(LIFETIME, lambda: os._exit(0)).start()
+    write_port(state, "scripted", server.getsockname()[1])
+    end_later()
 
     def serve(conn):
         try:
@@ -242,68 +237,16 @@ def run_scripted(state):
         threading.Thread(target=serve, args=(conn,), daemon=True).start()
 
 
-VSFTPD = """listen=YES
-listen_address=127.0.0.1
-listen_port={port}
-background=NO
-anonymous_enable=YES
-local_enable=NO
-write_enable=YES
-anon_upload_enable=YES
-anon_mkdir_write_enable=YES
-anon_other_write_enable=YES
-anon_umask=022
-anon_root={root}
-secure_chroot_dir={empty}
-seccomp_sandbox=NO
-utf8_filesystem=YES
+VSFTPD = VSFTPD_ANONYMOUS + """utf8_filesystem=YES
 xferlog_enable=NO
 """
 
 
-def can_run_vsftpd():
-    if os.geteuid() != 0 or not shutil.which("vsftpd"):
-        return False
-    try:
-        import pwd
-        pwd.getpwnam("ftp")
-        return True
-    except KeyError:
-        return False
-
-
-def start_vsftpd(state):
+def run_vsftpd(state):
     if os.path.exists(os.path.join(state, "vsftpd.port")):
         os.remove(os.path.join(state, "vsftpd.port"))
-    root = os.path.join(state, "vsroot")
-    shutil.rmtree(root, ignore_errors=True)
-    os.makedirs(os.path.join(root, "pub"))
-    os.chmod(root, 0o755)  # vsftpd refuses a root the anonymous user may write to
-    shutil.chown(os.path.join(root, "pub"), user="ftp")
-    empty = os.path.join(state, "vsempty")
-    os.makedirs(empty, exist_ok=True)
-    os.chmod(empty, 0o755)
-    probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    conf = os.path.join(state, "vsftpd.conf")
-    with open(conf, "w") as f:
-        f.write(VSFTPD.format(port=port, root=root, empty=empty))
-    proc = subprocess.Popen(["timeout", str(LIFETIME), shutil.which("vsftpd"), conf],
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=open(os.path.join(state, "vsftpd.log"), "wb"), start_new_session=True)
-    with open(os.path.join(state, "vsftpd.pid"), "w") as f:
-        f.write(str(proc.pid))
-    # The port is vsftpd's once it answers.
-    deadline = time.time() + 10
-    while time.time() < deadline:
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
-            write_port(state, "vsftpd.port", port)
-            return
-        except OSError:
-            time.sleep(0.05)
+    root, empty = vsftpd_layout(state)
+    start_vsftpd(state, "vsftpd", VSFTPD, root=root, empty=empty)
 
 
 def start(state, names=("real", "scripted")):
@@ -314,19 +257,11 @@ def start(state, names=("real", "scripted")):
         port_file = os.path.join(state, name + ".port")
         if os.path.exists(port_file):
             os.remove(port_file)
-        proc = subprocess.Popen([sys.executable or "/usr/bin/python3", os.path.abspath(__file__), name, state],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=open(os.path.join(state, name + ".log"), "wb"),
-                                start_new_session=True)
-        with open(os.path.join(state, name + ".pid"), "w") as f:
-            f.write(str(proc.pid))
+        spawn(state, __file__, name)
     if "real" in names and can_run_vsftpd():
-        start_vsftpd(state)  # waits for its port; one that never came leaves its tests to say so
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        if all(os.path.exists(os.path.join(state, n + ".port")) for n in names):
-            return 0
-        time.sleep(0.1)
+        run_vsftpd(state)  # waits for its port; one that never came leaves its tests to say so
+    if not wait_for_ports(state, names):
+        return 0
     stop(state)
     sys.stderr.write("FTP test servers did not start\n")
     return 1

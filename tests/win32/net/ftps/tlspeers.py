@@ -43,7 +43,6 @@ Every server ends on its own after LIFETIME seconds.
 import datetime
 import json
 import os
-import pwd
 import shutil
 import signal
 import socket
@@ -56,7 +55,10 @@ import time
 
 from ownrecords import ALERT, HANDSHAKE, APPLICATION, Records, split_records
 
-LIFETIME = 900
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from peerkit import VSFTPD_ANONYMOUS, can_run_vsftpd, end_later, spawn, start_vsftpd, vsftpd_layout, \
+    wait_for_ports, write_port
+
 OPENSSL = "openssl"
 SAN = "DNS:localhost,IP:127.0.0.1"
 
@@ -176,44 +178,9 @@ def cert(state, name):
     return os.path.join(state, "certs", name + "-full.pem")
 
 
-# ---------------------------------------------------------------- helpers
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
-
-def write_port(state, name, port):
-    tmp = os.path.join(state, name + ".tmp")
-    with open(tmp, "w") as f:
-        f.write(str(port))
-    os.replace(tmp, os.path.join(state, name + ".port"))
-
-
-def end_later():
-    threading.Timer(LIFETIME, lambda: os._exit(0)).start()
-
-
 # ---------------------------------------------------------------- vsftpd
 
-VSFTPD = """listen=YES
-listen_address=127.0.0.1
-listen_port={port}
-background=NO
-anonymous_enable=YES
-local_enable=NO
-write_enable=YES
-anon_upload_enable=YES
-anon_mkdir_write_enable=YES
-anon_other_write_enable=YES
-anon_umask=022
-anon_root={root}
-secure_chroot_dir={empty}
-seccomp_sandbox=NO
-ssl_enable=YES
+VSFTPD = VSFTPD_ANONYMOUS + """ssl_enable=YES
 implicit_ssl={implicit}
 allow_anon_ssl=YES
 force_anon_logins_ssl=YES
@@ -228,47 +195,9 @@ xferlog_enable=NO
 """
 
 
-def vsftpd_layout(state):
-    root = os.path.join(state, "vsroot")
-    shutil.rmtree(root, ignore_errors=True)
-    os.makedirs(os.path.join(root, "pub"))
-    os.chmod(root, 0o755)  # vsftpd refuses a root the anonymous user may write to
-    shutil.chown(os.path.join(root, "pub"), user="ftp")
-    empty = os.path.join(state, "vsempty")
-    os.makedirs(empty, exist_ok=True)
-    os.chmod(empty, 0o755)
-    return root, empty
-
-
-def has_user(name):
-    try:
-        pwd.getpwnam(name)
-        return True
-    except KeyError:
-        return False
-
-
-def start_vsftpd(state, name, implicit, reuse, strict, root, empty):
-    port = free_port()
-    conf = os.path.join(state, name + ".conf")
-    with open(conf, "w") as f:
-        f.write(VSFTPD.format(port=port, root=root, empty=empty, implicit="YES" if implicit else "NO",
-                              reuse="YES" if reuse else "NO", strict="YES" if strict else "NO",
-                              cert=cert(state, "good")))
-    proc = subprocess.Popen(["timeout", str(LIFETIME), shutil.which("vsftpd") or "/usr/sbin/vsftpd", conf],
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=open(os.path.join(state, name + ".log"), "wb"), start_new_session=True)
-    with open(os.path.join(state, name + ".pid"), "w") as f:
-        f.write(str(proc.pid))
-    # The port is vsftpd's once it answers.
-    deadline = time.time() + 10
-    while time.time() < deadline:
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
-            write_port(state, name, port)
-            return
-        except OSError:
-            time.sleep(0.05)
+def run_vsftpd(state, name, implicit, reuse, strict, root, empty):
+    start_vsftpd(state, name, VSFTPD, root=root, empty=empty, implicit="YES" if implicit else "NO",
+                 reuse="YES" if reuse else "NO", strict="YES" if strict else "NO", cert=cert(state, "good"))
 
 
 # ---------------------------------------------------------------- pyftpdlib
@@ -810,14 +739,6 @@ VSFTPD_SERVERS = {"vsftpd-reuse": (False, True, False), "vsftpd": (False, False,
                   "vsftpd-implicit": (True, False, False)}
 
 
-def spawn(state, what):
-    proc = subprocess.Popen([sys.executable or "/usr/bin/python3", os.path.abspath(__file__), what, state],
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=open(os.path.join(state, what + ".log"), "wb"), start_new_session=True)
-    with open(os.path.join(state, what + ".pid"), "w") as f:
-        f.write(str(proc.pid))
-
-
 def start(state, only=None):
     stop(state)
     make_certs(state)
@@ -825,19 +746,16 @@ def start(state, only=None):
     os.makedirs(os.path.join(state, "pyroot"))
     groups = [g for g in PYTHON_SERVERS if only in (None, g)]
     for what in groups:
-        spawn(state, what)
+        spawn(state, __file__, what)
     expected = [n for g in groups for n in PYTHON_SERVERS[g]]
-    if only is None and os.geteuid() == 0 and shutil.which("vsftpd") and has_user("ftp"):
+    if only is None and can_run_vsftpd():
         root, empty = vsftpd_layout(state)
         for name, (implicit, reuse, strict) in VSFTPD_SERVERS.items():
-            start_vsftpd(state, name, implicit, reuse, strict, root, empty)
+            run_vsftpd(state, name, implicit, reuse, strict, root, empty)
             expected.append(name)
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        if all(os.path.exists(os.path.join(state, n + ".port")) for n in expected):
-            return 0
-        time.sleep(0.1)
-    missing = [n for n in expected if not os.path.exists(os.path.join(state, n + ".port"))]
+    missing = wait_for_ports(state, expected)
+    if not missing:
+        return 0
     stop(state)
     sys.stderr.write("FTPS test servers did not start: %s\n" % ", ".join(missing))
     return 1

@@ -7,35 +7,23 @@
 
 #include "codepage.hpp"
 #include "vbcall.hpp"
+#include "wholefile.hpp"
 
 using namespace vbt;
 
 namespace {
 
-std::wstring tempW(const std::wstring& name) {
+// A folder of this process's own: the copies' files written beside their targets
+// must not show in the shared temp folder that the bar tests look at.
+std::wstring tempFolder() {
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
-    return std::wstring(dir) + L"zlcp-" + std::to_wstring(GetCurrentProcessId()) + name;
+    std::wstring own = std::wstring(dir) + L"zlcp-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(own.c_str(), nullptr);
+    return own;
 }
 
-void writeW(const std::wstring& path, const std::string& bytes) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD n = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-    CloseHandle(h);
-}
-
-std::string readW(const std::wstring& path) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string out;
-    char buf[65536];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) out.append(buf, n);
-    CloseHandle(h);
-    return out;
-}
+std::wstring tempW(const std::wstring& name) { return tempFolder() + L"\\" + name; }
 
 }  // namespace
 
@@ -45,13 +33,13 @@ TEST(CodePageCopies, NamedInTheScriptWithABarAndOnAThread) {
     const std::wstring src = tempW(s + L".bin"), dst = tempW(s + L" copy.bin"), dst2 = tempW(s + L" async.bin");
     std::string bytes;
     for (int i = 0; i < 40000; ++i) bytes += static_cast<char>(i * 7 + (i >> 8));
-    writeW(src, bytes);
+    ASSERT_TRUE(writeFile(src, bytes));
 
     auto copy = fn<int(ProgressDef*, const char*, const char*, const char*)>("ZLCOPYFILEPROGRESSBAR");
     ProgressDef def{0, 10, 10, 150, 12, 7, 0, RGB(0, 128, 0), RGB(255, 255, 255)};
     const std::string caption = cpt::bytes(s);
     EXPECT_EQ(copy(&def, cpt::bytes(src).c_str(), cpt::bytes(dst).c_str(), caption.c_str()), 0);
-    EXPECT_TRUE(readW(dst) == bytes);
+    EXPECT_TRUE(readFile(dst) == bytes);
 
     auto async = fn<LongPtr(const char*, const char*)>("ZLFILECOPYASYNC");
     auto action = fn<int()>("ZLGETUSERACTION");
@@ -60,6 +48,6 @@ TEST(CodePageCopies, NamedInTheScriptWithABarAndOnAThread) {
     WaitForSingleObject(at(h), 10000);
     CloseHandle(at(h));
     EXPECT_EQ(action(), 1);
-    EXPECT_TRUE(readW(dst2) == bytes);
-    for (const auto& p : {src, dst, dst2}) DeleteFileW(p.c_str());
+    EXPECT_TRUE(readFile(dst2) == bytes);
+    removeTree(tempFolder());
 }
