@@ -105,3 +105,27 @@ TEST(CodePageDialogs, FilterSplitsAtABarOfItsOwn) {
     }
     EXPECT_EQ(first, cpt::wide(description));
 }
+
+TEST(CodePageDialogs, MessageBoxShowsTextAndTitleWhole) {
+    auto msgbox = fn<LongPtr(BSTR*, int, BSTR*)>("ZLMSGBOX");
+    const std::wstring text = cpt::script() + L" \u2014 " + cpt::script(), title = L"Zorlit " + cpt::script();
+    // The dash is no character of most code pages: VB hands it over already replaced.
+    const std::wstring shown = cpt::wide(cpt::bytes(text));
+    VbString t(cpt::bytes(text)), c(cpt::bytes(title));
+    bool body = false;
+    std::wstring caption;
+    LongPtr thread = 0;
+    {
+        Driver d([&](HWND box) {
+            for (int i = 0; i < 40 && !body; ++i, Sleep(25)) body = anyChildWideText(box, shown);
+            caption = wideText(box);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        });
+        thread = msgbox(t.ref(), MB_OK, c.ref());
+        ASSERT_NE(thread, 0);
+    }
+    EXPECT_TRUE(body);
+    EXPECT_EQ(caption, title);
+    WaitForSingleObject(at(thread), 10000);
+    CloseHandle(at(thread));
+}
