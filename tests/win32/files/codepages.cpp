@@ -166,3 +166,21 @@ TEST_F(CodePageFiles, TextFilesSearchedAndRewritten) {
     long long bytes = 0;
     EXPECT_EQ(fileCount()(a(s).c_str(), &flat, "*.*", &bytes), 2 - 1);
 }
+
+TEST_F(CodePageFiles, SortedListsFoldNoTrailByte) {
+    if (!cpt::doubleByte()) GTEST_SKIP() << "code page " << cpt::acp() << " has no trail bytes";
+    // Two characters of one lead byte, trail "a" and trail "[": the a-z fold of a trail
+    // byte would make "a" an "A" and sort it before "[" (0x41 < 0x5B).
+    std::string x, y;
+    for (const std::string& p : cpt::withTrail('a', 200))
+        for (const std::string& q : cpt::withTrail('[', 200))
+            if (x.empty() && p[0] == q[0]) x = p, y = q;
+    if (x.empty()) GTEST_SKIP() << "no lead byte takes both trails in code page " << cpt::acp();
+    file(cpt::wide(x + ".z"), "");
+    file(cpt::wide(y + ".z"), "");
+    short flat = 0;
+    long long bytes = 0;
+    VbArray files(VT_BSTR, 2, 0);
+    EXPECT_EQ(fileList()(root.c_str(), &flat, "*.z", files.ref(), &bytes), 2 - 1);
+    EXPECT_EQ(strings(files, 2), (std::vector<std::string>{y + ".z", x + ".z"}));
+}
