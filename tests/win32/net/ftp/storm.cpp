@@ -159,8 +159,12 @@ TEST(SocketStorm, DISABLED_EveryKindOnTwelveThreads) {
     for (auto& l : lookups) l.join();
 
     stop = true;
-    CLOSETCP(OPENTCPCLIENT(tcpPort, "", local.c_str()));  // wakes the acceptor
+    // Wakes the acceptor. The client stays open until the acceptor has taken it: one
+    // closed at once may leave the backlog before the accept sees it, and the accept
+    // would wait out its whole wait.
+    const int wake = OPENTCPCLIENT(tcpPort, "", local.c_str());
     acceptor.join();
+    CLOSETCP(wake);
     for (auto& e : echoes) e.join();
     CLOSETCP(server);
 
