@@ -5,6 +5,7 @@
 #include <string>
 
 #include "peer.hpp"
+#include "sockets.hpp"
 #include "vbcall.hpp"
 
 using vbt::fn;
@@ -12,21 +13,6 @@ using vbt::take;
 
 namespace {
 
-auto LOCALIP = [](int slot) { return take(fn<BSTR(int)>("ZLLOCALIP")(slot)); };
-auto ADDRIP = [](const char* h) { return take(fn<BSTR(const char*)>("ZLADDRIP")(h)); };
-auto IPTOADDR = [](const char* a) { return take(fn<BSTR(const char*)>("ZLIPTOADDR")(a)); };
-const auto OPENTCPCLIENT = fn<int(int, const char*, const char*)>("ZLOPENTCPCLIENT");
-const auto OPENTCPSERVER = fn<int(int)>("ZLOPENTCPSERVER");
-const auto OPENUDP = fn<int(int)>("ZLOPENUDPCONNECT");
-const auto ACCEPTTCP = fn<int(int)>("ZLACCEPTTCP");
-const auto CLOSETCP = fn<void(int)>("ZLCLOSETCP");
-const auto CLOSEUDP = fn<void(int)>("ZLCLOSEUDP");
-const auto SENDTCP = fn<void(int, const char*)>("ZLSENDTCP");
-const auto SENDUDP = fn<void(int, const char*, const char*, int)>("ZLSENDUDP");
-auto RECEIVETCP = [](int h, int count) { return take(fn<BSTR(int, int)>("ZLRECEIVETCP")(h, count)); };
-auto RECEIVEUDP = [](int h, const char* host, int port) {
-    return take(fn<BSTR(int, const char*, int)>("ZLRECEIVEUDP")(h, host, port));
-};
 
 // The page's opening lines: a listener on ZLLOCALIP(1), a client of it, and the
 // accepted connection (the client waits in the backlog, so the accept returns at once).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "peer.hpp"
+#include "sockets.hpp"
 #include "vbcall.hpp"
 
 using vbt::fn;
@@ -16,24 +17,9 @@ namespace {
 
 peer::Winsock winsock;
 
-auto LOCALIP = [](int slot) { return take(fn<BSTR(int)>("ZLLOCALIP")(slot)); };
-auto ADDRIP = [](const char* h) { return take(fn<BSTR(const char*)>("ZLADDRIP")(h)); };
-auto IPTOADDR = [](const char* a) { return take(fn<BSTR(const char*)>("ZLIPTOADDR")(a)); };
-const auto OPENTCPCLIENT = fn<int(int, const char*, const char*)>("ZLOPENTCPCLIENT");
-const auto OPENTCPSERVER = fn<int(int)>("ZLOPENTCPSERVER");
-const auto OPENUDP = fn<int(int)>("ZLOPENUDPCONNECT");
-const auto ACCEPTTCP = fn<int(int)>("ZLACCEPTTCP");
-const auto CLOSETCP = fn<void(int)>("ZLCLOSETCP");
-const auto CLOSEUDP = fn<void(int)>("ZLCLOSEUDP");
-const auto SENDTCP = fn<void(int, const char*)>("ZLSENDTCP");
-const auto SENDUDP = fn<void(int, const char*, const char*, int)>("ZLSENDUDP");
 // The name recorded for a number: this computer's name for a connection, "" when
 // nothing is open under it.
 auto OWNER = [](int h) { return take(fn<BSTR(short)>("ZLOWNERFROMHANDLE")(static_cast<short>(h))); };
-auto RECEIVETCP = [](int h, int n) { return take(fn<BSTR(int, int)>("ZLRECEIVETCP")(h, n)); };
-auto RECEIVEUDP = [](int h, const char* host, int port) {
-    return take(fn<BSTR(int, const char*, int)>("ZLRECEIVEUDP")(h, host, port));
-};
 
 std::string localName() {
     char buf[257] = {};
